@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace vcl {
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum class TMsgDlgBtn { mbOK, mbCancel };
+
+// Dialog results, numbered as the original platform numbers them.
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+// One modal message box, as the program asks for it.
+struct MessageRequest {
+    QString caption;
+    QString text;
+    TMsgDlgType type = TMsgDlgType::mtCustom;
+    std::vector<TMsgDlgBtn> buttons{TMsgDlgBtn::mbOK};
+    TMsgDlgBtn defaultButton = TMsgDlgBtn::mbOK;
+    TMsgDlgBtn escapeButton = TMsgDlgBtn::mbOK;
+};
+
+// Answers a request instead of showing it; returns the result the user would have given.
+using MessageHandler = std::function<int(const MessageRequest&)>;
+
+// Routes every message box to handler until it is reset with an empty handler. Tests use it to
+// answer dialogs in advance and to see what would have been shown.
+void SetMessageHandler(MessageHandler handler);
+
+// Shows request modally, centred on the screen, and returns mrOk or mrCancel. Closing the box
+// through its title bar gives the result of the escape button.
+int ShowMessageBox(const MessageRequest& request);
+
+}  // namespace vcl

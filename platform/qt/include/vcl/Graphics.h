@@ -1,0 +1,21 @@
+#pragma once
+
+#include "vcl/TFont.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+namespace vcl {
+
+// The colour a TColor stands for: an explicit 0x00BBGGRR colour as it is, a system colour as
+// the palette's colour of the matching role (window text, window, button face, highlight...).
+// An unknown system colour index gives the palette's text colour.
+QColor ToQColor(TColor color, const QPalette& palette);
+
+// The Qt font for font: face, style and pitch, with its height in pixels. A negative height is
+// the character height, a positive one the cell height (ascent plus descent). The character set
+// has no counterpart: Qt finds glyphs for every character itself.
+QFont ToQFont(const TFont& font);
+
+}  // namespace vcl

@@ -1,0 +1,74 @@
+#include "vcl/Dialogs.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vcl {
+namespace {
+
+MessageHandler& installedHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon iconFor(TMsgDlgType type)
+{
+    switch (type) {
+        case TMsgDlgType::mtWarning: return QMessageBox::Warning;
+        case TMsgDlgType::mtError: return QMessageBox::Critical;
+        case TMsgDlgType::mtInformation: return QMessageBox::Information;
+        case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
+        case TMsgDlgType::mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int resultOf(TMsgDlgBtn button) { return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel; }
+
+void centreOnScreen(QMessageBox& box)
+{
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+}
+
+}  // namespace
+
+void SetMessageHandler(MessageHandler handler) { installedHandler() = std::move(handler); }
+
+int ShowMessageBox(const MessageRequest& request)
+{
+    if (installedHandler()) {
+        return installedHandler()(request);
+    }
+    QMessageBox box(iconFor(request.type), request.caption, request.text);
+    std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
+    for (TMsgDlgBtn button : request.buttons) {
+        const bool ok = button == TMsgDlgBtn::mbOK;
+        QPushButton* pushButton = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        pushButton->setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        buttons.emplace_back(pushButton, button);
+        if (button == request.defaultButton) {
+            box.setDefaultButton(pushButton);
+        }
+        if (button == request.escapeButton) {
+            box.setEscapeButton(pushButton);
+        }
+    }
+    centreOnScreen(box);
+    box.exec();
+    for (const auto& [pushButton, button] : buttons) {
+        if (box.clickedButton() == pushButton) {
+            return resultOf(button);
+        }
+    }
+    return resultOf(request.escapeButton);
+}
+
+}  // namespace vcl

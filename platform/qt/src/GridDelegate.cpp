@@ -1,0 +1,52 @@
+#include "GridDelegate.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+
+namespace vcl {
+namespace {
+
+// Text beyond this many characters per pixel of the cell can never be seen; laying it out would
+// only cost time on long values.
+constexpr int kCharsPerPixel = 2;
+
+void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index)
+{
+    const int lastColumn = index.model()->columnCount() - 1;
+    QPen pen(painter->pen().color(), 1, Qt::DotLine);
+    painter->setPen(pen);
+    painter->drawLine(rect.topLeft(), rect.topRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (index.column() == 0) {
+        painter->drawLine(rect.topLeft(), rect.bottomLeft());
+    }
+    if (index.column() == lastColumn) {
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+    }
+}
+
+}  // namespace
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& colours = option.palette;
+    const auto group = QPalette::Active;
+    painter->save();
+    painter->fillRect(option.rect, colours.color(group, selected ? QPalette::Highlight : QPalette::Base));
+    painter->setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
+    painter->setClipRect(option.rect);
+    QString text = index.data(Qt::DisplayRole).toString();
+    text.truncate(qMax(1, option.rect.width()) * kCharsPerPixel + 16);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (selected && view && view->hasFocus()) {
+        drawFocusFrame(painter, option.rect, index);
+    }
+    painter->restore();
+}
+
+}  // namespace vcl

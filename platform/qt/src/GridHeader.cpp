@@ -1,0 +1,39 @@
+#include "GridHeader.h"
+
+#include <QPainter>
+
+namespace vcl {
+
+GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setStretchLastSection(false);
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const QPalette& colours = palette();
+    painter->save();
+    painter->fillRect(rect, colours.color(QPalette::Active, QPalette::Button));
+    const int line = 1;
+    painter->setPen(colours.color(QPalette::Active, QPalette::Dark));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    const QRect textRect = rect.adjusted(2, 2, -line, -line);
+    painter->setClipRect(textRect);
+    painter->setPen(colours.color(QPalette::Active, QPalette::ButtonText));
+    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    emit MouseUp();
+}
+
+}  // namespace vcl

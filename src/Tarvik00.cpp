@@ -1,0 +1,3 @@
+#include "Tarvik00.h"
+
+std::string IniFileName;

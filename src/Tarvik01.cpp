@@ -1,0 +1,170 @@
+#include "Tarvik01.h"
+
+#include "Tarvik00.h"
+#include "ui_MainWindow.h"
+#include "vcl/Exception.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/ModulePath.h"
+#include "vcl/TFontDialog.h"
+#include "vcl/TStringGrid.h"
+#include "vcl/TStringList.h"
+
+#include <QCloseEvent>
+
+#include <algorithm>
+
+TMainWindow* MainWindow = nullptr;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Display DOS Environment variables");
+
+// The smallest outer size the user can drag the window to, frame and menu bar included.
+constexpr QSize kMinimumTrackSize(350, 100);
+
+}  // namespace
+
+TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::TMainWindow), environment_(std::move(environment))
+{
+    MainWindow = this;
+    ui->setupUi(this);
+    ToolBar = ui->ToolBar;
+    StringGrid = ui->StringGrid;
+    FontDialog = new vcl::TFontDialog(this);
+    connect(StringGrid, &vcl::TStringGrid::MouseUp, this, &TMainWindow::StringGridMouseUp);
+    connect(StringGrid, &vcl::TStringGrid::Resized, this, &TMainWindow::FormResize);
+    vcl::RunGuarded([this] { FormCreate(); });
+}
+
+TMainWindow::~TMainWindow()
+{
+    hide();
+    vcl::RunGuarded([this] { FormDestroy(); });
+    if (MainWindow == this) {
+        MainWindow = nullptr;
+    }
+}
+
+void TMainWindow::FormCreate()
+{
+    setWindowIcon(QApplication::windowIcon());
+    ApplyFont();
+    FEnvList = std::make_unique<vcl::TStringList>();
+    FEnvList->SetDuplicates(vcl::TDuplicates::dupAccept);
+}
+
+void TMainWindow::FormShow()
+{
+    QApplication::setApplicationDisplayName(kTitle);
+    setWindowTitle(kTitle);
+    IniFileName = vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini");
+    ListSorted = true;  // the order a missing settings file gives
+    ReadEnvironment();
+    FillGrid();
+}
+
+void TMainWindow::FormCloseQuery(bool& CanClose)
+{
+    // Nothing is kept between runs yet, so nothing can keep the window open.
+    CanClose = true;
+}
+
+void TMainWindow::FormDestroy() { FEnvList.reset(); }
+
+void TMainWindow::ReadEnvironment()
+{
+    if (!FEnvList) {
+        throw vcl::Exception("The environment list was not created");
+    }
+    FEnvList->Clear();
+    FEnvList->SetSorted(ListSorted);
+    const vcl::EnvironmentBlock block = environment_();
+    FEnvList->AddStrings(block.Strings());
+}
+
+void TMainWindow::FillGrid()
+{
+    if (!FEnvList) {
+        throw vcl::Exception("The environment list was not created");
+    }
+    const vcl::TStringGrid::UpdateScope update(*StringGrid);
+    StringGrid->SetCells(0, 0, "Name");
+    StringGrid->SetCells(1, 0, "Value");
+    const int count = FEnvList->Count();
+    if (count > 0) {
+        StringGrid->SetRowCount(count + 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string_view name = FEnvList->Names(i);
+        StringGrid->SetCells(0, i + 1, std::string(name));
+        StringGrid->SetCells(1, i + 1, FEnvList->Values(name));
+    }
+}
+
+void TMainWindow::ApplyFont()
+{
+    const vcl::TFont& font = FontDialog->Font;
+    StringGrid->setFont(vcl::ToQFont(font));
+    QPalette colours = StringGrid->palette();
+    colours.setColor(QPalette::Text, vcl::ToQColor(font.Color(), colours));
+    StringGrid->setPalette(colours);
+    const int height = font.Height();
+    StringGrid->SetDefaultRowHeight(height < 0 ? -height + 4 : height);
+}
+
+// The grid fills the client area, so its own resize follows every change of the window's size,
+// after the window has laid out its children.
+void TMainWindow::FormResize()
+{
+    StringGrid->SetColWidths(
+        1, StringGrid->width() - StringGrid->ColWidths(0) - StringGrid->GridLineWidth());
+}
+
+void TMainWindow::StringGridMouseUp() { FormResize(); }
+
+// The frame is the window manager's, and known only once the window is on the screen; the
+// minimum Qt keeps is that of the window without it.
+void TMainWindow::WMGetMinMaxInfo()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize minimum = (kMinimumTrackSize - frame).expandedTo(QSize(0, 0));
+    if (minimumSize() != minimum) {
+        setMinimumSize(minimum);
+    }
+}
+
+void TMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        vcl::RunGuarded([this] { FormShow(); });
+    }
+    WMGetMinMaxInfo();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    try {
+        FormCloseQuery(canClose);
+    } catch (const std::exception& error) {
+        canClose = false;
+        vcl::ShowException(error);
+    }
+    event->setAccepted(canClose);
+}
+
+void TMainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    WMGetMinMaxInfo();
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    WMGetMinMaxInfo();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "vcl/EnvironmentBlock.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QFrame;
+
+namespace Ui {
+class TMainWindow;
+}
+
+namespace vcl {
+class TFontDialog;
+class TStringGrid;
+class TStringList;
+}  // namespace vcl
+
+// The main window: the environment list of this process, shown as a Name/Value grid.
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // environment gives the block that every reload reads; the process's own by default.
+    explicit TMainWindow(vcl::EnvironmentSource environment = vcl::ProcessEnvironment(),
+                         QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    // The form's components, as the form definition names them.
+    QFrame* ToolBar = nullptr;
+    vcl::TStringGrid* StringGrid = nullptr;
+    vcl::TFontDialog* FontDialog = nullptr;
+
+    // Whether the next reload sorts the list. False until the window is first shown.
+    bool ListSorted = false;
+
+    // Refills the environment list from a fresh block, sorted when ListSorted says so.
+    void ReadEnvironment();
+    // Writes the header row and one row per line of the list: its name and the value for it.
+    void FillGrid();
+    // Gives the grid the font dialog's font, and rows as high as that font needs.
+    void ApplyFont();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormDestroy();
+    void FormResize();
+    void StringGridMouseUp();
+    void WMGetMinMaxInfo();
+
+    std::unique_ptr<Ui::TMainWindow> ui;
+    vcl::EnvironmentSource environment_;
+    std::unique_ptr<vcl::TStringList> FEnvList;
+    bool shown_ = false;
+};
+
+// The one main window; set as soon as it is being built, cleared when it is gone.
+extern TMainWindow* MainWindow;
