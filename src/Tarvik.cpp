@@ -4,8 +4,7 @@
 
 #include <QIcon>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     vcl::TApplication application(argc, argv);
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     application.CreateForm<TMainWindow>();

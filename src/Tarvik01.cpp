@@ -26,8 +26,7 @@ constexpr QSize kMinimumTrackSize(350, 100);
 }  // namespace
 
 TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::TMainWindow), environment_(std::move(environment))
-{
+    : QMainWindow(parent), ui(new Ui::TMainWindow), environment_(std::move(environment)) {
     MainWindow = this;
     ui->setupUi(this);
     ToolBar = ui->ToolBar;
@@ -38,8 +37,7 @@ TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
     vcl::RunGuarded([this] { FormCreate(); });
 }
 
-TMainWindow::~TMainWindow()
-{
+TMainWindow::~TMainWindow() {
     hide();
     vcl::RunGuarded([this] { FormDestroy(); });
     if (MainWindow == this) {
@@ -47,16 +45,14 @@ TMainWindow::~TMainWindow()
     }
 }
 
-void TMainWindow::FormCreate()
-{
+void TMainWindow::FormCreate() {
     setWindowIcon(QApplication::windowIcon());
     ApplyFont();
     FEnvList = std::make_unique<vcl::TStringList>();
     FEnvList->SetDuplicates(vcl::TDuplicates::dupAccept);
 }
 
-void TMainWindow::FormShow()
-{
+void TMainWindow::FormShow() {
     QApplication::setApplicationDisplayName(kTitle);
     setWindowTitle(kTitle);
     IniFileName = vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini");
@@ -65,16 +61,16 @@ void TMainWindow::FormShow()
     FillGrid();
 }
 
-void TMainWindow::FormCloseQuery(bool& CanClose)
-{
+void TMainWindow::FormCloseQuery(bool& CanClose) {
     // Nothing is kept between runs yet, so nothing can keep the window open.
     CanClose = true;
 }
 
-void TMainWindow::FormDestroy() { FEnvList.reset(); }
+void TMainWindow::FormDestroy() {
+    FEnvList.reset();
+}
 
-void TMainWindow::ReadEnvironment()
-{
+void TMainWindow::ReadEnvironment() {
     if (!FEnvList) {
         throw vcl::Exception("The environment list was not created");
     }
@@ -84,8 +80,7 @@ void TMainWindow::ReadEnvironment()
     FEnvList->AddStrings(block.Strings());
 }
 
-void TMainWindow::FillGrid()
-{
+void TMainWindow::FillGrid() {
     if (!FEnvList) {
         throw vcl::Exception("The environment list was not created");
     }
@@ -103,8 +98,7 @@ void TMainWindow::FillGrid()
     }
 }
 
-void TMainWindow::ApplyFont()
-{
+void TMainWindow::ApplyFont() {
     const vcl::TFont& font = FontDialog->Font;
     StringGrid->setFont(vcl::ToQFont(font));
     QPalette colours = StringGrid->palette();
@@ -116,18 +110,18 @@ void TMainWindow::ApplyFont()
 
 // The grid fills the client area, so its own resize follows every change of the window's size,
 // after the window has laid out its children.
-void TMainWindow::FormResize()
-{
+void TMainWindow::FormResize() {
     StringGrid->SetColWidths(
         1, StringGrid->width() - StringGrid->ColWidths(0) - StringGrid->GridLineWidth());
 }
 
-void TMainWindow::StringGridMouseUp() { FormResize(); }
+void TMainWindow::StringGridMouseUp() {
+    FormResize();
+}
 
 // The frame is the window manager's, and known only once the window is on the screen; the
 // minimum Qt keeps is that of the window without it.
-void TMainWindow::WMGetMinMaxInfo()
-{
+void TMainWindow::WMGetMinMaxInfo() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize minimum = (kMinimumTrackSize - frame).expandedTo(QSize(0, 0));
     if (minimumSize() != minimum) {
@@ -135,8 +129,7 @@ void TMainWindow::WMGetMinMaxInfo()
     }
 }
 
-void TMainWindow::showEvent(QShowEvent* event)
-{
+void TMainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
@@ -145,8 +138,7 @@ void TMainWindow::showEvent(QShowEvent* event)
     WMGetMinMaxInfo();
 }
 
-void TMainWindow::closeEvent(QCloseEvent* event)
-{
+void TMainWindow::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     try {
         FormCloseQuery(canClose);
@@ -157,14 +149,12 @@ void TMainWindow::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
 }
 
-void TMainWindow::moveEvent(QMoveEvent* event)
-{
+void TMainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     WMGetMinMaxInfo();
 }
 
-void TMainWindow::resizeEvent(QResizeEvent* event)
-{
+void TMainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     WMGetMinMaxInfo();
 }

@@ -4,14 +4,12 @@
 
 TAboutBox* AboutBox = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(new Ui::TAboutBox)
-{
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(new Ui::TAboutBox) {
     AboutBox = this;
     ui->setupUi(this);
 }
 
-TAboutBox::~TAboutBox()
-{
+TAboutBox::~TAboutBox() {
     if (AboutBox == this) {
         AboutBox = nullptr;
     }

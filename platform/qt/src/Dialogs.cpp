@@ -8,28 +8,32 @@
 namespace vcl {
 namespace {
 
-MessageHandler& installedHandler()
-{
+MessageHandler& installedHandler() {
     static MessageHandler handler;
     return handler;
 }
 
-QMessageBox::Icon iconFor(TMsgDlgType type)
-{
+QMessageBox::Icon iconFor(TMsgDlgType type) {
     switch (type) {
-        case TMsgDlgType::mtWarning: return QMessageBox::Warning;
-        case TMsgDlgType::mtError: return QMessageBox::Critical;
-        case TMsgDlgType::mtInformation: return QMessageBox::Information;
-        case TMsgDlgType::mtConfirmation: return QMessageBox::Question;
-        case TMsgDlgType::mtCustom: break;
+        case TMsgDlgType::mtWarning:
+            return QMessageBox::Warning;
+        case TMsgDlgType::mtError:
+            return QMessageBox::Critical;
+        case TMsgDlgType::mtInformation:
+            return QMessageBox::Information;
+        case TMsgDlgType::mtConfirmation:
+            return QMessageBox::Question;
+        case TMsgDlgType::mtCustom:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
-int resultOf(TMsgDlgBtn button) { return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel; }
+int resultOf(TMsgDlgBtn button) {
+    return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel;
+}
 
-void centreOnScreen(QMessageBox& box)
-{
+void centreOnScreen(QMessageBox& box) {
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
@@ -40,10 +44,11 @@ void centreOnScreen(QMessageBox& box)
 
 }  // namespace
 
-void SetMessageHandler(MessageHandler handler) { installedHandler() = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) {
+    installedHandler() = std::move(handler);
+}
 
-int ShowMessageBox(const MessageRequest& request)
-{
+int ShowMessageBox(const MessageRequest& request) {
     if (installedHandler()) {
         return installedHandler()(request);
     }

@@ -6,26 +6,25 @@ namespace vcl {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-TApplication::~TApplication() { DestroyForms(); }
+TApplication::~TApplication() {
+    DestroyForms();
+}
 
-void TApplication::Run()
-{
+void TApplication::Run() {
     if (QWidget* mainForm = MainForm()) {
         mainForm->show();
     }
     exec();
 }
 
-void TApplication::DestroyForms()
-{
+void TApplication::DestroyForms() {
     while (!forms_.empty()) {
         forms_.back()->hide();
         forms_.pop_back();
     }
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
+bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -34,8 +33,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void ShowException(const std::exception& error)
-{
+void ShowException(const std::exception& error) {
     MessageRequest request;
     request.caption = QApplication::applicationDisplayName();
     request.text = QString::fromLocal8Bit(error.what());
@@ -43,8 +41,7 @@ void ShowException(const std::exception& error)
     ShowMessageBox(request);
 }
 
-void RunGuarded(const std::function<void()>& handler)
-{
+void RunGuarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {

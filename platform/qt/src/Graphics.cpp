@@ -21,8 +21,7 @@ constexpr std::pair<int, QPalette::ColorRole> kSystemColourRoles[] = {
     {0x18, QPalette::ToolTipBase},      // info background
 };
 
-int pixelSizeForCellHeight(const QFont& font, int cellHeight)
-{
+int pixelSizeForCellHeight(const QFont& font, int cellHeight) {
     QFont probe(font);
     constexpr int kProbeSize = 100;
     probe.setPixelSize(kProbeSize);
@@ -36,8 +35,7 @@ int pixelSizeForCellHeight(const QFont& font, int cellHeight)
 
 }  // namespace
 
-QColor ToQColor(TColor color, const QPalette& palette)
-{
+QColor ToQColor(TColor color, const QPalette& palette) {
     if (!IsSystemColor(color)) {
         return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     }
@@ -50,8 +48,7 @@ QColor ToQColor(TColor color, const QPalette& palette)
     return palette.color(QPalette::Active, QPalette::Text);
 }
 
-QFont ToQFont(const TFont& font)
-{
+QFont ToQFont(const TFont& font) {
     QFont result(QString::fromStdString(font.Name()));
     result.setBold(font.Style().Contains(TFontStyle::fsBold));
     result.setItalic(font.Style().Contains(TFontStyle::fsItalic));

@@ -10,8 +10,7 @@ namespace {
 // only cost time on long values.
 constexpr int kCharsPerPixel = 2;
 
-void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index)
-{
+void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) {
     const int lastColumn = index.model()->columnCount() - 1;
     QPen pen(painter->pen().color(), 1, Qt::DotLine);
     painter->setPen(pen);
@@ -28,13 +27,13 @@ void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& ind
 }  // namespace
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                         const QModelIndex& index) const
-{
+                         const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& colours = option.palette;
     const auto group = QPalette::Active;
     painter->save();
-    painter->fillRect(option.rect, colours.color(group, selected ? QPalette::Highlight : QPalette::Base));
+    painter->fillRect(option.rect,
+                      colours.color(group, selected ? QPalette::Highlight : QPalette::Base));
     painter->setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
     const QRect textRect = option.rect.adjusted(2, 2, 0, 0);

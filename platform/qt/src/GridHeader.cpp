@@ -4,8 +4,7 @@
 
 namespace vcl {
 
-GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
-{
+GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(false);
     setSectionsMovable(false);
     setHighlightSections(false);
@@ -13,8 +12,7 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
     setStretchLastSection(false);
 }
 
-void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
-{
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const QPalette& colours = palette();
     painter->save();
     painter->fillRect(rect, colours.color(QPalette::Active, QPalette::Button));
@@ -25,13 +23,13 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     const QRect textRect = rect.adjusted(2, 2, -line, -line);
     painter->setClipRect(textRect);
     painter->setPen(colours.color(QPalette::Active, QPalette::ButtonText));
-    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter->restore();
 }
 
-void GridHeader::mouseReleaseEvent(QMouseEvent* event)
-{
+void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
     QHeaderView::mouseReleaseEvent(event);
     emit MouseUp();
 }

@@ -8,26 +8,22 @@ namespace vcl {
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int StringGridModel::rowCount(const QModelIndex& parent) const
-{
+int StringGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(dataRows_);
 }
 
-int StringGridModel::columnCount(const QModelIndex& parent) const
-{
+int StringGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : GridColCount();
 }
 
-QVariant StringGridModel::data(const QModelIndex& index, int role) const
-{
+QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
     return VisibleText(columns_[std::size_t(index.column())][std::size_t(index.row()) + 1]);
 }
 
-QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= GridColCount() ||
         (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
@@ -35,13 +31,11 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return VisibleText(columns_[std::size_t(section)].front());
 }
 
-Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void StringGridModel::SetGridRowCount(int count)
-{
+void StringGridModel::SetGridRowCount(int count) {
     const std::size_t rows = std::size_t(count - 1);
     if (rows == dataRows_) {
         return;
@@ -63,8 +57,7 @@ void StringGridModel::SetGridRowCount(int count)
     }
 }
 
-void StringGridModel::SetGridColCount(int count)
-{
+void StringGridModel::SetGridColCount(int count) {
     const int old = GridColCount();
     if (count == old) {
         return;
@@ -80,13 +73,11 @@ void StringGridModel::SetGridColCount(int count)
     }
 }
 
-const std::string& StringGridModel::Cell(int col, int row) const
-{
+const std::string& StringGridModel::Cell(int col, int row) const {
     return columns_[std::size_t(col)][std::size_t(row)];
 }
 
-void StringGridModel::SetCell(int col, int row, std::string text)
-{
+void StringGridModel::SetCell(int col, int row, std::string text) {
     std::string& cell = columns_[std::size_t(col)][std::size_t(row)];
     if (cell == text) {
         return;
@@ -95,8 +86,7 @@ void StringGridModel::SetCell(int col, int row, std::string text)
     markChanged(row);
 }
 
-void StringGridModel::markChanged(int row)
-{
+void StringGridModel::markChanged(int row) {
     if (row == 0) {
         headerDirty_ = true;
     } else {
@@ -108,8 +98,7 @@ void StringGridModel::markChanged(int row)
     }
 }
 
-void StringGridModel::EndUpdate()
-{
+void StringGridModel::EndUpdate() {
     if (updateDepth_ > 0 && --updateDepth_ > 0) {
         return;
     }

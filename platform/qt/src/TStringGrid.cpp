@@ -13,8 +13,7 @@
 namespace vcl {
 
 TStringGrid::TStringGrid(QWidget* parent)
-    : QTableView(parent), model_(new StringGridModel(this)), header_(new GridHeader(this))
-{
+    : QTableView(parent), model_(new StringGridModel(this)), header_(new GridHeader(this)) {
     setHorizontalHeader(header_);
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
@@ -27,8 +26,7 @@ TStringGrid::TStringGrid(QWidget* parent)
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::setUpView()
-{
+void TStringGrid::setUpView() {
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -60,8 +58,7 @@ void TStringGrid::setUpView()
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &TStringGrid::keepOneRowSelected);
 }
 
-void TStringGrid::keepHighlightWithoutFocus()
-{
+void TStringGrid::keepHighlightWithoutFocus() {
     QPalette colours = palette();
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText}) {
         const QColor active = colours.color(QPalette::Active, role);
@@ -70,16 +67,14 @@ void TStringGrid::keepHighlightWithoutFocus()
     setPalette(colours);
 }
 
-void TStringGrid::changeEvent(QEvent* event)
-{
+void TStringGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange) {
         keepHighlightWithoutFocus();
     }
 }
 
-void TStringGrid::keepOneRowSelected()
-{
+void TStringGrid::keepOneRowSelected() {
     if (model_->rowCount() > 0 && !selectionModel()->hasSelection()) {
         const int row = std::clamp(currentIndex().row(), 0, model_->rowCount() - 1);
         selectRow(row);
@@ -88,16 +83,16 @@ void TStringGrid::keepOneRowSelected()
 
 // Whatever the keys or clicks, the selection stays one whole row: nothing toggles or extends it.
 QItemSelectionModel::SelectionFlags TStringGrid::selectionCommand(const QModelIndex& index,
-                                                                  const QEvent*) const
-{
+                                                                  const QEvent*) const {
     return index.isValid() ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                            : QItemSelectionModel::NoUpdate;
 }
 
-int TStringGrid::ColCount() const { return model_->GridColCount(); }
+int TStringGrid::ColCount() const {
+    return model_->GridColCount();
+}
 
-void TStringGrid::SetColCount(int count)
-{
+void TStringGrid::SetColCount(int count) {
     count = std::max(count, 1);
     model_->SetGridColCount(count);
     colWidths_.resize(std::size_t(count), defaultColWidth_);
@@ -106,10 +101,11 @@ void TStringGrid::SetColCount(int count)
     }
 }
 
-int TStringGrid::RowCount() const { return model_->GridRowCount(); }
+int TStringGrid::RowCount() const {
+    return model_->GridRowCount();
+}
 
-void TStringGrid::SetRowCount(int count)
-{
+void TStringGrid::SetRowCount(int count) {
     if (count < 2) {
         throw Exception("Fixed row count must be less than row count");
     }
@@ -117,33 +113,28 @@ void TStringGrid::SetRowCount(int count)
     keepOneRowSelected();
 }
 
-void TStringGrid::checkCell(int col, int row) const
-{
+void TStringGrid::checkCell(int col, int row) const {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) {
         throw Exception("Grid index out of range");
     }
 }
 
-const std::string& TStringGrid::Cells(int col, int row) const
-{
+const std::string& TStringGrid::Cells(int col, int row) const {
     checkCell(col, row);
     return model_->Cell(col, row);
 }
 
-void TStringGrid::SetCells(int col, int row, std::string text)
-{
+void TStringGrid::SetCells(int col, int row, std::string text) {
     checkCell(col, row);
     model_->SetCell(col, row, std::move(text));
 }
 
-int TStringGrid::ColWidths(int col) const
-{
+int TStringGrid::ColWidths(int col) const {
     checkCell(col, 0);
     return colWidths_[std::size_t(col)];
 }
 
-void TStringGrid::SetColWidths(int col, int width)
-{
+void TStringGrid::SetColWidths(int col, int width) {
     checkCell(col, 0);
     if (colWidths_[std::size_t(col)] == width) {
         return;
@@ -152,15 +143,13 @@ void TStringGrid::SetColWidths(int col, int width)
     applySectionWidth(col);
 }
 
-void TStringGrid::applySectionWidth(int col)
-{
+void TStringGrid::applySectionWidth(int col) {
     applyingWidth_ = true;
     header_->resizeSection(col, std::max(0, colWidths_[std::size_t(col)] + GridLineWidth()));
     applyingWidth_ = false;
 }
 
-void TStringGrid::SetDefaultColWidth(int width)
-{
+void TStringGrid::SetDefaultColWidth(int width) {
     defaultColWidth_ = width;
     std::fill(colWidths_.begin(), colWidths_.end(), width);
     for (int col = 0; col < ColCount(); ++col) {
@@ -168,8 +157,7 @@ void TStringGrid::SetDefaultColWidth(int width)
     }
 }
 
-void TStringGrid::SetDefaultRowHeight(int height)
-{
+void TStringGrid::SetDefaultRowHeight(int height) {
     defaultRowHeight_ = height;
     const int pitch = std::max(1, height + GridLineWidth());
     verticalHeader()->setDefaultSectionSize(pitch);
@@ -177,10 +165,11 @@ void TStringGrid::SetDefaultRowHeight(int height)
     viewport()->update();
 }
 
-int TStringGrid::Row() const { return std::max(currentIndex().row(), 0) + 1; }
+int TStringGrid::Row() const {
+    return std::max(currentIndex().row(), 0) + 1;
+}
 
-void TStringGrid::SetRow(int row)
-{
+void TStringGrid::SetRow(int row) {
     checkCell(0, row);
     if (row < 1) {
         throw Exception("Grid index out of range");
@@ -188,18 +177,20 @@ void TStringGrid::SetRow(int row)
     selectRow(row - 1);
 }
 
-void TStringGrid::BeginUpdate() { model_->BeginUpdate(); }
+void TStringGrid::BeginUpdate() {
+    model_->BeginUpdate();
+}
 
-void TStringGrid::EndUpdate() { model_->EndUpdate(); }
+void TStringGrid::EndUpdate() {
+    model_->EndUpdate();
+}
 
-void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
-{
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     emit MouseUp();
 }
 
-void TStringGrid::resizeEvent(QResizeEvent* event)
-{
+void TStringGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     emit Resized();
 }

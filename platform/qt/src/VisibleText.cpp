@@ -7,8 +7,7 @@ constexpr char16_t kControlPictures = 0x2400;  // U+2400 SYMBOL FOR NULL up to U
 constexpr char16_t kSymbolForDelete = 0x2421;
 constexpr char16_t kSymbolForSubstitute = 0x2426;
 
-char16_t visibleFor(char16_t c)
-{
+char16_t visibleFor(char16_t c) {
     if (c < 0x20) {
         return char16_t(kControlPictures + c);
     }
@@ -24,8 +23,7 @@ char16_t visibleFor(char16_t c)
 
 }  // namespace
 
-QString VisibleText(std::string_view bytes)
-{
+QString VisibleText(std::string_view bytes) {
     QString text = QString::fromLocal8Bit(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     for (QChar& c : text) {
         c = QChar(visibleFor(c.unicode()));

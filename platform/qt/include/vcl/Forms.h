@@ -20,8 +20,7 @@ public:
 
     // Creates a form of type T and takes ownership of it. The first form created is the main form.
     template <class T, class... Args>
-    T* CreateForm(Args&&... args)
-    {
+    T* CreateForm(Args&&... args) {
         auto form = std::make_unique<T>(std::forward<Args>(args)...);
         T* created = form.get();
         forms_.push_back(std::move(form));

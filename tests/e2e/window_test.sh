@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual display, with an environment of the test's own choosing
+# and from a folder of its own, checks the window's title and smallest size, takes a
+# screenshot, closes the window with Alt+F4 as a user would and expects exit code 0.
+set -euo pipefail
+program=$1
+screenshot=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/lib/display.sh"
+
+title="Display DOS Environment variables"
+work=$(mktemp -d)
+trap 'stop_display; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
+    exit 1
+}
+
+# A folder name with a dot must not disturb the program.
+mkdir -p "$work/app.d/run"
+cp "$program" "$work/app.d/Tarvik"
+start_display
+env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work/app.d/run" LANG=C.UTF-8 \
+    'TARVIK_E2E=one two' 'EQUALS=a=b=c' 'EMPTY=' "$work/app.d/Tarvik" >"$work/program.log" 2>&1 &
+pid=$!
+
+window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "wrong title"
+
+# Ask for a tiny window; the frame, title bar included, must stop at 350 x 100.
+xdotool windowsize "$window" 40 20
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r left right top bottom <<<"$extents"
+outer_width=$((WIDTH + left + right))
+outer_height=$((HEIGHT + top + bottom))
+[ "$outer_width" -eq 350 ] && [ "$outer_height" -eq 100 ] ||
+    fail "smallest window is ${outer_width} x ${outer_height}, not 350 x 100"
+xdotool windowsize "$window" 640 400
+sleep 0.5
+
+import -window root "$screenshot"
+echo "screenshot: $screenshot"
+
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=0
+wait_for_exit "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+echo "PASS"

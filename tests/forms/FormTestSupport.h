@@ -1,0 +1,50 @@
+#pragma once
+
+#include "vcl/Dialogs.h"
+#include "vcl/EnvironmentBlock.h"
+#include "vcl/Forms.h"
+
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+// Runs a QtTest class under the program's own application object, offscreen, with the
+// collation locale pinned so that sorted orders do not depend on the developer's machine.
+#define TARVIK_FORM_TEST_MAIN(TestClass)           \
+    int main(int argc, char** argv) {              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");   \
+        qputenv("LC_ALL", "en_US.UTF-8");          \
+        vcl::TApplication application(argc, argv); \
+        TestClass test;                            \
+        return QTest::qExec(&test, argc, argv);    \
+    }
+
+// A block source that hands out the same lines at every reload and counts the reloads.
+struct FakeEnvironment {
+    std::vector<std::string> lines;
+    int reads = 0;
+
+    vcl::EnvironmentSource Source() {
+        return [this] {
+            ++reads;
+            return vcl::EnvironmentBlock::FromStrings(lines);
+        };
+    }
+};
+
+// Records every message box instead of showing it, answering each with a given result.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(int answer = vcl::mrOk) {
+        vcl::SetMessageHandler([this, answer](const vcl::MessageRequest& request) {
+            shown.push_back(request);
+            return answer;
+        });
+    }
+    ~MessageRecorder() { vcl::SetMessageHandler({}); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    std::vector<vcl::MessageRequest> shown;
+};
