@@ -1,0 +1,192 @@
+// The Qt tier of the platform layer on its own: visible text, colours and fonts, message boxes
+// and the string grid's contracts.
+#include "FormTestSupport.h"
+#include "vcl/Exception.h"
+#include "vcl/Graphics.h"
+#include "vcl/TStringGrid.h"
+#include "vcl/VisibleText.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// Answers the next message box by clicking the button with this text, and keeps what it saw.
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+void answerNextBox(const QString& click, std::optional<SeenBox>& seen)
+{
+    QTimer::singleShot(0, [click, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        SeenBox s{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        for (QAbstractButton* button : box->buttons()) {
+            s.buttons << button->text();
+        }
+        s.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen = s;
+        if (click.isEmpty()) {
+            box->close();
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == click) {
+                button->click();
+            }
+        }
+    });
+}
+
+}  // namespace
+
+class QtLayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void visibleText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("C:\\TEMP") << QStringLiteral("C:\\TEMP");
+        QTest::newRow("newline and tab") << QByteArray("a\nb\tc") << QString::fromUtf8("a\u240Ab\u2409c");
+        QTest::newRow("carriage return, escape, delete")
+            << QByteArray("\r\x1b\x7f") << QString::fromUtf8("\u240D\u241B\u2421");
+        QTest::newRow("utf-8 letters stay") << QByteArray("K\xc3\xb6ln") << QString::fromUtf8("Köln");
+        QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8z") << QString::fromUtf8("a\u2426z");
+        QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz");
+    }
+
+    void visibleText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(vcl::VisibleText(std::string_view(bytes.constData(), bytes.size())), shown);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QColor>("expected");
+        const QPalette palette = QApplication::palette();
+        QTest::newRow("red is the low byte") << 0x0000FF << QColor(255, 0, 0);
+        QTest::newRow("navy") << int(vcl::clNavy) << QColor(0, 0, 128);
+        QTest::newRow("window text")
+            << int(vcl::clWindowText) << palette.color(QPalette::Active, QPalette::WindowText);
+        QTest::newRow("button face") << int(vcl::clBtnFace) << palette.color(QPalette::Active, QPalette::Button);
+        QTest::newRow("highlight")
+            << int(vcl::clHighlight) << palette.color(QPalette::Active, QPalette::Highlight);
+    }
+
+    void colours()
+    {
+        QFETCH(int, color);
+        QFETCH(QColor, expected);
+        QCOMPARE(vcl::ToQColor(color, QApplication::palette()), expected);
+    }
+
+    void fontsTakeFaceStyleAndHeight()
+    {
+        vcl::TFont font;
+        font.SetName("DejaVu Sans");
+        font.SetStyle({vcl::TFontStyle::fsBold, vcl::TFontStyle::fsItalic,
+                       vcl::TFontStyle::fsUnderline, vcl::TFontStyle::fsStrikeOut});
+        const QFont qfont = vcl::ToQFont(font);
+        QCOMPARE(qfont.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(qfont.pixelSize(), 13);
+        QVERIFY(qfont.bold() && qfont.italic() && qfont.underline() && qfont.strikeOut());
+        font.SetStyle({});
+        QVERIFY(!vcl::ToQFont(font).bold());
+    }
+
+    void aPositiveHeightIsTheCellHeight()
+    {
+        vcl::TFont font;
+        font.SetName("DejaVu Sans");
+        font.SetHeight(30);
+        const QFontMetricsF metrics(vcl::ToQFont(font));
+        QVERIFY(qAbs(metrics.ascent() + metrics.descent() - 30) <= 1.0);
+        QVERIFY(vcl::ToQFont(font).pixelSize() < 30);
+    }
+
+    void messageBoxShowsWhatItIsAsked()
+    {
+        vcl::MessageRequest request;
+        request.caption = "Error";
+        request.text = "Unable to write to /x/Tarvik.ini";
+        request.type = vcl::TMsgDlgType::mtError;
+        request.buttons = {vcl::TMsgDlgBtn::mbOK, vcl::TMsgDlgBtn::mbCancel};
+        request.escapeButton = vcl::TMsgDlgBtn::mbCancel;
+
+        std::optional<SeenBox> seen;
+        answerNextBox("OK", seen);
+        QCOMPARE(vcl::ShowMessageBox(request), vcl::mrOk);
+        QVERIFY(seen);
+        QCOMPARE(seen->title, request.caption);
+        QCOMPARE(seen->text, request.text);
+        QCOMPARE(seen->icon, QMessageBox::Critical);
+        QCOMPARE(seen->buttons, QStringList({"OK", "Cancel"}));
+        QCOMPARE(seen->defaultButton, QStringLiteral("OK"));
+
+        answerNextBox("Cancel", seen);
+        QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+        answerNextBox(QString(), seen);  // closed through its title bar
+        QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+    }
+
+    void gridRejectsCellsOutsideIt()
+    {
+        vcl::TStringGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(3);
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.Cells(2, 0));
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.SetCells(0, 3, "x"));
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.SetRowCount(1));
+        QCOMPARE(grid.RowCount(), 3);
+    }
+
+    void gridKeepsAnyColumnWidthItIsGiven()
+    {
+        vcl::TStringGrid grid;
+        grid.SetColCount(2);
+        grid.SetDefaultColWidth(120);
+        QCOMPARE(grid.ColWidths(1), 120);
+        for (int width : {-50, 0, 1, 300}) {
+            grid.SetColWidths(1, width);
+            QCOMPARE(grid.ColWidths(1), width);
+        }
+    }
+
+    void gridRepaintsOnceForABatchOfWrites()
+    {
+        vcl::TStringGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(101);
+        int changes = 0;
+        connect(grid.model(), &QAbstractItemModel::dataChanged, this, [&] { ++changes; });
+        {
+            const vcl::TStringGrid::UpdateScope update(grid);
+            for (int row = 1; row <= 100; ++row) {
+                grid.SetCells(1, row, std::to_string(row));
+            }
+        }
+        QCOMPARE(changes, 1);
+        grid.SetCells(1, 1, "one");
+        QCOMPARE(changes, 2);
+        QCOMPARE(grid.model()->index(0, 1).data().toString(), QStringLiteral("one"));
+    }
+};
+
+TARVIK_FORM_TEST_MAIN(QtLayerTest)
+#include "tst_qtlayer.moc"
