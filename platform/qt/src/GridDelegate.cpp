@@ -1,5 +1,7 @@
 #include "GridDelegate.h"
 
+#include "ControlGlyphs.h"
+
 #include <QAbstractItemView>
 #include <QPainter>
 
@@ -40,7 +42,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setClipRect(option.rect);
     QString text = index.data(Qt::DisplayRole).toString();
     text.truncate(qMax(1, option.rect.width()) * kCharsPerPixel + 16);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    DrawVisibleText(*painter, textRect, text);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (selected && view && view->hasFocus()) {
         drawFocusFrame(painter, option.rect, index);

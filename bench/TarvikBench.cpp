@@ -1,0 +1,391 @@
+// Benchmarks of reading the environment into the main window's grid, against GNU sort -f on the
+// same lines, and of the program's peak memory with a large environment. A summary of the figures
+// and their goals follows the benchmark table.
+
+#include "ChildProcess.h"
+#include "SyntheticEnvironment.h"
+#include "Tarvik01.h"
+#include "vcl/Collation.h"
+#include "vcl/EnvironmentBlock.h"
+#include "vcl/TStringGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifndef TARVIK_PROGRAM
+#error "TARVIK_PROGRAM must name the Tarvik binary"
+#endif
+
+namespace {
+
+constexpr std::uint64_t kSeed = 0x54617276696B0001;  // any fixed value: the block never changes
+constexpr std::size_t kSmall = 100'000;
+constexpr std::size_t kLarge = 1'000'000;
+constexpr int kRepetitions = 3;
+
+// The block handed to the real program as its environment: shorter lines than the timed blocks'
+// keep it, with its pointers, under the 6 MiB exec allows.
+constexpr bench::BlockShape kMemoryShape{kSmall, 14, 36};
+constexpr std::size_t kMaxExecBytes = 5 << 20;
+constexpr rlim_t kStackLimit = rlim_t{64} << 20;  // a quarter of it, capped at 6 MiB, for exec
+constexpr std::chrono::milliseconds kSettleQuiet{500};
+constexpr std::chrono::milliseconds kSettleLimit{10'000};
+
+// Goals.
+constexpr double kFillGoalMs = 300;
+constexpr double kScaleGoal = 15;
+constexpr double kMemoryGoalMB = 100;
+
+std::string ReadAndFillName(bool sorted, std::size_t lines) {
+    return std::string("BM_ReadAndFill/") + (sorted ? "sorted/" : "block/") + std::to_string(lines);
+}
+std::string SortName(std::size_t lines) {
+    return "BM_SortF/" + std::to_string(lines);
+}
+const char* const kPeakRssName = "BM_PeakRss/100000";
+
+// Built once, so every benchmark of a size sees the very same lines.
+const std::vector<std::string>& Lines(std::size_t count) {
+    static std::map<std::size_t, std::vector<std::string>> blocks;
+    auto [at, fresh] = blocks.try_emplace(count);
+    if (fresh) {
+        at->second = bench::SyntheticEnvironment({count, 30, 80}, kSeed);
+    }
+    return at->second;
+}
+
+void BM_ReadAndFill(benchmark::State& state, std::size_t count, bool sorted) {
+    try {
+        const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(Lines(count));
+        TMainWindow window([&block] { return block; });
+        window.ListSorted = sorted;
+        for (auto _ : state) {
+            // Each pass starts from an empty grid, as the program's first fill does, so the rows
+            // are inserted and every cell is written rather than found unchanged.
+            state.PauseTiming();
+            window.StringGrid->SetRowCount(2);
+            state.ResumeTiming();
+            window.ReadEnvironment();
+            window.FillGrid();
+        }
+        if (window.StringGrid->RowCount() != static_cast<int>(count) + 1) {
+            state.SkipWithError("the grid does not hold one row per line");
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// The lines, one per line, in a file that goes when this does.
+class LinesFile {
+public:
+    explicit LinesFile(const std::vector<std::string>& lines) {
+        const char* dir = std::getenv("TMPDIR");
+        path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/tarvik-bench-XXXXXX";
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            throw std::runtime_error("mkstemp: " + std::string(std::strerror(errno)));
+        }
+        std::FILE* file = fdopen(fd, "w");
+        bool ok = file != nullptr;
+        for (const std::string& line : lines) {
+            ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() &&
+                 std::fputc('\n', file) != EOF;
+        }
+        ok = file != nullptr ? std::fclose(file) == 0 && ok : (close(fd), false);
+        if (!ok) {
+            unlink(path_.c_str());
+            throw std::runtime_error("cannot write " + path_);
+        }
+    }
+    ~LinesFile() { unlink(path_.c_str()); }
+    LinesFile(const LinesFile&) = delete;
+    LinesFile& operator=(const LinesFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool Succeeded(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// sort inherits this process's environment, so it collates in the same locale as the list.
+void BM_SortF(benchmark::State& state, std::size_t count) {
+    try {
+        const LinesFile file(Lines(count));
+        const bench::ChildCommand command{
+            "sort", {"sort", "-f", file.Path(), "-o", "/dev/null"}, nullptr, true, false};
+        for (auto _ : state) {
+            const int status = bench::Reap(bench::Spawn(command));
+            if (!Succeeded(status)) {
+                state.SkipWithError(("sort -f: " + bench::DescribeStatus(status)).c_str());
+                break;
+            }
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// Peak RSS of the real program, shown with exactly environment, in KiB.
+bench::PeakMemory ProgramPeak(const std::vector<std::string>& environment) {
+    const pid_t pid = bench::Spawn({TARVIK_PROGRAM, {TARVIK_PROGRAM}, &environment, false, true});
+    bench::PeakMemory peak;
+    try {
+        peak = bench::AwaitPeakMemory(pid, kSettleQuiet, kSettleLimit);
+    } catch (...) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        throw;
+    }
+    const int status = bench::Terminate(pid);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+        throw std::runtime_error("the program ended by itself: " + bench::DescribeStatus(status));
+    }
+    return peak;
+}
+
+double KiBToMB(long kib) {
+    return static_cast<double>(kib) * 1024.0 / 1e6;
+}
+
+void BM_PeakRss(benchmark::State& state) {
+    try {
+        const std::string platform = "QT_QPA_PLATFORM=offscreen";
+        std::vector<std::string> full = bench::SyntheticEnvironment(kMemoryShape, kSeed + 1);
+        full.push_back(platform);
+        const std::vector<std::string> empty{platform};
+        // What exec copies: the strings, their pointers and the program's path as argv[0].
+        const std::size_t execBytes = bench::BlockBytes(full) + sizeof(char*) * (full.size() + 3) +
+                                      std::strlen(TARVIK_PROGRAM) + 1;
+        if (execBytes > kMaxExecBytes) {
+            state.SkipWithError("the memory block is too large to hand to exec");
+            return;
+        }
+        const bench::RaisedStackLimit stack(kStackLimit);
+        bench::PeakMemory none;
+        bench::PeakMemory with;
+        for (auto _ : state) {
+            none = ProgramPeak(empty);
+            with = ProgramPeak(full);
+        }
+        state.counters["empty_MB"] = KiBToMB(none.hwmKiB);
+        state.counters["block_MB"] = KiBToMB(with.hwmKiB);
+        state.counters["diff_MB"] = KiBToMB(with.hwmKiB - none.hwmKiB);
+        state.counters["block_exec_MiB"] = static_cast<double>(execBytes) / (1 << 20);
+        state.counters["settled"] = none.settled && with.settled ? 1 : 0;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+void RegisterAll() {
+    for (std::size_t lines : {kSmall, kLarge}) {
+        for (bool sorted : {true, false}) {
+            benchmark::RegisterBenchmark(ReadAndFillName(sorted, lines).c_str(), BM_ReadAndFill,
+                                         lines, sorted)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(kRepetitions)
+                ->DisplayAggregatesOnly(true);
+        }
+        benchmark::RegisterBenchmark(SortName(lines).c_str(), BM_SortF, lines)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(kRepetitions)
+            ->DisplayAggregatesOnly(true);
+    }
+    benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+}
+
+// The console table, plus what the summary needs: the median time of each benchmark (the only
+// repetition's when there is one) and its counters.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                errors_[name] = run.error_message;
+            } else if (run.run_type == Run::RT_Iteration ||
+                       (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
+                results_[name] = {run.GetAdjustedRealTime(), run.counters};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints the summary; returns the exit code: 1 when a benchmark failed.
+    int PrintSummary() const;
+
+private:
+    struct Result {
+        double ms = 0;
+        benchmark::UserCounters counters;
+    };
+
+    std::optional<double> Ms(const std::string& name) const {
+        const auto found = results_.find(name);
+        return found == results_.end() ? std::nullopt : std::optional(found->second.ms);
+    }
+    std::optional<double> Counter(const std::string& name, const std::string& counter) const {
+        const auto found = results_.find(name);
+        if (found == results_.end()) {
+            return std::nullopt;
+        }
+        const auto value = found->second.counters.find(counter);
+        return value == found->second.counters.end() ? std::nullopt
+                                                     : std::optional(value->second.value);
+    }
+
+    std::map<std::string, Result> results_;
+    std::map<std::string, std::string> errors_;
+};
+
+std::string CollationLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return std::string(value) + " (from " + variable + ")";
+        }
+    }
+    return "C (none of LC_ALL, LC_COLLATE, LANG set)";
+}
+
+// Summary lines: a figure, or a figure with its goal and whether it was met. A missing figure
+// (its benchmark filtered out or failed) reads "not measured".
+class GoalPrinter {
+public:
+    void Figure(const std::string& what, std::optional<double> figure, const char* unit) {
+        std::printf("  %-50s %14s\n", what.c_str(), Format(figure, unit).c_str());
+    }
+    void Goal(const std::string& what, std::optional<double> figure, const char* unit,
+              const char* goal, std::optional<bool> met) {
+        const char* verdict = !met ? "not measured" : *met ? "met" : "NOT MET";
+        std::printf("  %-50s %14s   %-30s %s\n", what.c_str(), Format(figure, unit).c_str(), goal,
+                    verdict);
+        ++(!met ? unknown_ : *met ? met_ : missed_);
+    }
+    void Totals() const {
+        std::printf("  Goals met: %d, missed: %d, not measured: %d\n", met_, missed_, unknown_);
+    }
+
+private:
+    static std::string Format(std::optional<double> figure, const char* unit) {
+        char text[64] = "not measured";
+        if (figure) {
+            std::snprintf(text, sizeof text, "%.1f %s", *figure, unit);
+        }
+        return text;
+    }
+
+    int met_ = 0;
+    int missed_ = 0;
+    int unknown_ = 0;
+};
+
+// test(*a, *b), or nothing when a figure is missing.
+template <class F>
+auto Test(std::optional<double> a, std::optional<double> b, F test)
+    -> std::optional<decltype(test(0.0, 0.0))> {
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    return test(*a, *b);
+}
+
+int SummaryReporter::PrintSummary() const {
+    std::printf(
+        "\nSummary (real time, median of %d repetitions; locale of the list and of sort: %s%s)\n",
+        kRepetitions, CollationLocale().c_str(),
+        vcl::Collator::UserDefault().UsesIcu() ? ", ICU collation" : ", ASCII fallback");
+    GoalPrinter out;
+    const auto fill = [&](bool sorted, std::size_t lines) {
+        return Ms(ReadAndFillName(sorted, lines));
+    };
+    const auto order = [](bool sorted) { return std::string(sorted ? "sorted" : "block order"); };
+
+    for (bool sorted : {true, false}) {
+        const auto ms = fill(sorted, kSmall);
+        out.Goal("ReadEnvironment+FillGrid, 100000 lines, " + order(sorted), ms, "ms",
+                 "goal < 300 ms", Test(ms, ms, [](double a, double) { return a < kFillGoalMs; }));
+    }
+    for (bool sorted : {true, false}) {
+        const auto small = fill(sorted, kSmall);
+        const auto large = fill(sorted, kLarge);
+        out.Figure("ReadEnvironment+FillGrid, 1000000 lines, " + order(sorted), large, "ms");
+        const auto ratio = Test(large, small, [](double l, double s) { return l / s; });
+        out.Goal("  time ratio to 100000 lines", ratio, "x", "goal <= 15",
+                 Test(ratio, ratio, [](double r, double) { return r <= kScaleGoal; }));
+    }
+    for (std::size_t lines : {kSmall, kLarge}) {
+        const auto sortMs = Ms(SortName(lines));
+        out.Figure("sort -f, " + std::to_string(lines) + " lines", sortMs, "ms");
+        for (bool sorted : {true, false}) {
+            out.Goal("  ReadEnvironment+FillGrid, " + order(sorted), fill(sorted, lines), "ms",
+                     "goal: no slower than sort -f",
+                     Test(fill(sorted, lines), sortMs, [](double a, double b) { return a <= b; }));
+        }
+    }
+    const auto empty = Counter(kPeakRssName, "empty_MB");
+    const auto full = Counter(kPeakRssName, "block_MB");
+    const auto diff = Counter(kPeakRssName, "diff_MB");
+    const auto settled = Counter(kPeakRssName, "settled");
+    std::printf("  Peak RSS (VmHWM) of the real program, started with posix_spawn%s:\n",
+                settled && *settled == 0 ? " (not settled within the time limit)" : "");
+    out.Figure("  empty environment (QT_QPA_PLATFORM only)", empty, "MB");
+    out.Figure("  100000-line environment", full, "MB");
+    out.Goal("  difference", diff, "MB", "goal <= 100 MB",
+             Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
+    out.Totals();
+    for (const auto& [name, message] : errors_) {
+        std::printf("  FAILED %s: %s\n", name.c_str(), message.c_str());
+    }
+    return errors_.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Line by line, so the table and the summary interleave with Qt's messages as they happen.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    RegisterAll();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    return reporter.PrintSummary();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+// Where Collator::Order puts a batch of texts.
+struct CollationOrder {
+    // Indexes into the texts, ascending by Compare; equal texts keep their given order.
+    std::vector<std::size_t> indexes;
+    // equalToPrevious[k]: the text at indexes[k] compares equal to the one at indexes[k - 1].
+    std::vector<bool> equalToPrevious;
+};
+
+// The list comparison of the class library (CompareStringA with NORM_IGNORECASE in the user's
+// locale): ignores letter case only, not accents, and follows the locale's language rules.
+// Collates with ICU at secondary strength; when ICU cannot collate for the locale (no collator,
+// or a codeset ICU does not know) it compares bytes with ASCII letters folded to lower case.
+// Bytes that are not valid text in the locale's codeset collate as U+FFFD, and ties are broken
+// by the sequence of those invalid byte values, so distinct bytes never compare equal by accident.
+// Comparisons are safe to run from several threads at once.
+class Collator {
+public:
+    // A collator for a POSIX locale name such as "de_DE.UTF-8" or "sv_SE.UTF-8@euro": the codeset
+    // (after ".") says how bytes decode, UTF-8 when there is none; the modifier (after "@") is
+    // ignored; "C", "POSIX" and "" collate by ICU's root rules. Never throws for a bad name: it
+    // falls back as described above.
+    explicit Collator(std::string_view posixLocale);
+    ~Collator();
+    // A moved-from Collator may only be destroyed or assigned to.
+    Collator(Collator&& other) noexcept;
+    Collator& operator=(Collator&& other) noexcept;
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+
+    // The collator of the user's locale: the first non-empty of LC_ALL, LC_COLLATE and LANG, read
+    // once at the first call (none set means "C"). Lives until the program ends.
+    static const Collator& UserDefault();
+
+    // -1, 0 or +1 as a sorts before, equal to or after b; a strict weak ordering. Every byte of
+    // both views counts (lengths are authoritative). May throw vcl::Exception for a string of
+    // 2 GiB or more, and std::bad_alloc when memory runs out.
+    int Compare(std::string_view a, std::string_view b) const;
+
+    // A key such that CompareKeys(SortKey(a), SortKey(b)) == Compare(a, b) for all a and b; equal
+    // keys mean equal strings. Failures as Compare.
+    std::string SortKey(std::string_view s) const;
+
+    // A stable sort of texts by Compare, with its equal runs marked; far faster than sorting with
+    // Compare. Failures as Compare.
+    CollationOrder Order(std::span<const std::string_view> texts) const;
+
+    // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
+    // (std::string's own comparison agrees, as char_traits<char> compares as unsigned char.)
+    static int CompareKeys(std::string_view ka, std::string_view kb) noexcept;
+
+    // False when this collator uses the ASCII byte fallback instead of ICU.
+    bool UsesIcu() const noexcept;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Explicit colours are 0x00BBGGRR (red in the low byte); system colours are 0x80000000 + index,
+// so they are negative.
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clWindow = static_cast<TColor>(0x80000005u);
+constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
+constexpr TColor clHighlight = static_cast<TColor>(0x8000000Du);
+constexpr TColor clHighlightText = static_cast<TColor>(0x8000000Eu);
+constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
+
+// True for a system colour (an index into the desktop's colour scheme), false for an RGB value.
+constexpr bool IsSystemColor(TColor color) {
+    return color < 0;
+}
+
+// Bits 0..3 of TFontStyles::Bits(), in this order.
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle values.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
+        for (TFontStyle s : styles) {
+            Include(s);
+        }
+    }
+    // The set whose bit n is bit n of bits; bits above 3 are dropped.
+    static constexpr TFontStyles FromBits(unsigned bits) {
+        TFontStyles styles;
+        styles.bits_ = static_cast<std::uint8_t>(bits & kAll);
+        return styles;
+    }
+    constexpr unsigned Bits() const { return bits_; }
+
+    constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
+    constexpr void Include(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(s)); }
+    constexpr void Exclude(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(s)); }
+    constexpr bool Empty() const { return bits_ == 0; }
+    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+
+private:
+    static constexpr unsigned kAll = 0xF;
+    static constexpr unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
+    std::uint8_t bits_ = 0;
+};
+
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
+constexpr int ANSI_CHARSET = 0;
+constexpr int DEFAULT_CHARSET = 1;
+
+// The class library's font description, as a font dialog edits it and the settings file keeps
+// it. A default TFont is the grid's font: Arial, Height -13 (10 points at 96 ppi),
+// ANSI_CHARSET, clWindowText, no style, fpDefault.
+class TFont {
+public:
+    // The longest face name kept, in bytes (LOGFONT's 32 bytes less the NUL).
+    static constexpr std::size_t kMaxNameBytes = 31;
+
+    const std::string& Name() const { return name_; }
+    // Ignores an empty name; keeps at most the first kMaxNameBytes bytes.
+    void SetName(std::string_view name);
+
+    // Negative -c: characters c pixels high, internal leading excluded. Positive c: cells c pixels
+    // high, internal leading included.
+    int Height() const { return height_; }
+    void SetHeight(int height) { height_ = height; }
+
+    // Points from Height at PixelsPerInch: -(Height * 72 / PixelsPerInch), rounded to nearest
+    // with halves away from zero, as MulDiv rounds.
+    int Size() const;
+    // Sets Height to -(points * PixelsPerInch / 72), rounded as Size rounds (so a negative size
+    // gives a positive Height, a cell height).
+    void SetSize(int points);
+
+    // Defaults to 96. Ignores values below 1.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int ppi);
+
+    TFontStyles Style() const { return style_; }
+    void SetStyle(TFontStyles style) { style_ = style; }
+    int Charset() const { return charset_; }
+    void SetCharset(int charset) { charset_ = charset; }
+    TFontPitch Pitch() const { return pitch_; }
+    void SetPitch(TFontPitch pitch) { pitch_ = pitch; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+
+    friend bool operator==(const TFont&, const TFont&) = default;
+
+private:
+    std::string name_ = "Arial";
+    int height_ = -13;
+    int pixelsPerInch_ = 96;
+    TFontStyles style_;
+    int charset_ = ANSI_CHARSET;
+    TFontPitch pitch_ = TFontPitch::fpDefault;
+    TColor color_ = clWindowText;
+};
+
+}  // namespace vcl

@@ -1,0 +1,317 @@
+#include "vcl/Collation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+using tarvik_test::CollatorFor;
+using vcl::Collator;
+
+constexpr const char* kUnknownCodeset = "en_US.NO-SUCH-CODESET";
+
+struct CompareCase {
+    const char* locale;
+    std::string a;
+    std::string b;
+    int expected;  // Compare(a, b); Compare(b, a) must be its negation
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.locale << ": " << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
+}
+
+class CompareTest : public testing::TestWithParam<CompareCase> {};
+
+TEST_P(CompareTest, GivesExpectedOrderBothWays) {
+    const CompareCase& c = GetParam();
+    const Collator& collator = CollatorFor(c.locale);
+    EXPECT_EQ(collator.Compare(c.a, c.b), c.expected);
+    EXPECT_EQ(collator.Compare(c.b, c.a), -c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseOnlyDifferencesAreEqual, CompareTest,
+                         testing::Values(CompareCase{"en_US.UTF-8", "PATH", "Path", 0},
+                                         CompareCase{"en_US.UTF-8", "x=A", "X=a", 0},
+                                         CompareCase{"en_US.UTF-8", "\xc3\xa9", "\xc3\x89", 0},
+                                         CompareCase{"C", "PATH", "Path", 0},
+                                         CompareCase{"POSIX", "windir", "WINDIR", 0},
+                                         CompareCase{"", "TeMp", "tEmP", 0},
+                                         CompareCase{"de_DE.UTF-8", "\xc3\xbc", "\xc3\x9c", 0},
+                                         CompareCase{"en_US.utf8", "Path", "PATH", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    AccentsAndOtherLettersDiffer, CompareTest,
+    testing::Values(CompareCase{"en_US.UTF-8", "e", "\xc3\xa9", -1},
+                    CompareCase{"en_US.UTF-8", "E", "\xc3\xa9", -1},
+                    CompareCase{"en_US.UTF-8", "a", "B", -1},
+                    CompareCase{"en_US.UTF-8", "Path", "PATHEXT", -1},
+                    CompareCase{"en_US.UTF-8", "A=1", "A=2", -1},
+                    CompareCase{"en_US.UTF-8", "\xc3\x9f", "ss", 1},  // sharp s differs at 2nd
+                    CompareCase{"C", "=C:", "A", -1},                 // punctuation before letters
+                    CompareCase{"C", "_", "a", -1}, CompareCase{"C", "9", "a", -1},
+                    CompareCase{"de_DE.UTF-8", "\xc3\xa4", "a", 1},
+                    CompareCase{"de_DE.UTF-8", "\xc3\xa4", "b", -1}));
+
+INSTANTIATE_TEST_SUITE_P(IgnorableCharactersAndCompatibilityForms, CompareTest,
+                         testing::Values(CompareCase{"en_US.UTF-8",
+                                                     "A\x01"
+                                                     "B",
+                                                     "AB", 0},
+                                         CompareCase{"en_US.UTF-8", "\xef\xac\x80", "ff",
+                                                     0},  // the "ff" ligature
+                                         CompareCase{"en_US.UTF-8", "\x01", "", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguageRules, CompareTest,
+    testing::Values(CompareCase{"en_US.UTF-8", "\xc3\xb6", "z", -1},
+                    CompareCase{"sv_SE.UTF-8", "\xc3\xb6", "z", 1},  // Swedish ö after z
+                    CompareCase{"sv_SE.UTF-8", "\xc3\xa5", "z", 1},
+                    CompareCase{"sv_SE.UTF-8@euro", "\xc3\xb6", "z", 1},
+                    CompareCase{"sv_SE.UTF-8", "\xc3\x96", "\xc3\xb6", 0},
+                    CompareCase{"en_US.UTF-8", "I", "i", 0},
+                    CompareCase{"tr_TR.UTF-8", "I", "i", -1},  // Turkish dotless I
+                    CompareCase{"tr_TR.UTF-8", "\xc4\xb0", "i", 0},
+                    CompareCase{"tr_TR.ISO-8859-9", "\xdd", "i", 0},  // İ in Latin-5
+                    CompareCase{"tr_TR.ISO-8859-9", "I", "\xfd", 0},  // ı in Latin-5
+                    CompareCase{"tr_TR.ISO-8859-9", "I", "i", -1}));
+
+INSTANTIATE_TEST_SUITE_P(
+    InvalidBytesStayDistinct, CompareTest,
+    testing::Values(CompareCase{"en_US.UTF-8", "\xff", "\xfe", 1},
+                    CompareCase{"en_US.UTF-8",
+                                "a\xff"
+                                "b",
+                                "A\xff"
+                                "B",
+                                0},
+                    CompareCase{"en_US.UTF-8",
+                                "a\xfe"
+                                "b",
+                                "A\xff"
+                                "B",
+                                -1},
+                    CompareCase{"en_US.UTF-8", "\xef\xbf\xbd", "\xff", -1},  // a real U+FFFD
+                    CompareCase{"en_US.UTF-8", "\xc3", "\xc3\xa9", 1},       // truncated sequence
+                    CompareCase{"en_US.UTF-8", "\xed\xa0\x80", "\xed\xa0\x81", -1},  // surrogate
+                    CompareCase{"en_US.UTF-8", "a", "\xff", -1},
+                    CompareCase{"C", "\x80", "\x81", -1},
+                    CompareCase{"ja_JP.eucJP", "\xff", "\xfe", 1},
+                    CompareCase{"ja_JP.eucJP",
+                                "A\xff"
+                                "b",
+                                "a\xff"
+                                "B",
+                                0}));
+
+INSTANTIATE_TEST_SUITE_P(UnknownCodesetFallsBackToAsciiFolding, CompareTest,
+                         testing::Values(CompareCase{kUnknownCodeset, "PATH", "Path", 0},
+                                         CompareCase{kUnknownCodeset, "a", "B", -1},
+                                         CompareCase{kUnknownCodeset, "_", "a", -1},
+                                         CompareCase{kUnknownCodeset, "Z", "_",
+                                                     1},  // folds to lower case
+                                         CompareCase{kUnknownCodeset, "e", "\xc3\xa9", -1},
+                                         CompareCase{kUnknownCodeset, "\xc3\xa9", "\xc3\x89", 1},
+                                         CompareCase{kUnknownCodeset, "ab", "AB\x01", -1}));
+
+struct EngineCase {
+    const char* locale;
+    bool usesIcu;
+};
+
+class CollatorEngineTest : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(CollatorEngineTest, FallsBackOnlyWhenBytesCannotBeDecoded) {
+    EXPECT_EQ(Collator(GetParam().locale).UsesIcu(), GetParam().usesIcu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CollatorEngineTest,
+                         testing::Values(EngineCase{"en_US.UTF-8", true}, EngineCase{"C", true},
+                                         EngineCase{"POSIX", true}, EngineCase{"", true},
+                                         EngineCase{"C.UTF-8", true},
+                                         EngineCase{"xx_YY.UTF-8", true},  // ICU's root rules
+                                         EngineCase{"tr_TR.ISO-8859-9", true},
+                                         EngineCase{kUnknownCodeset, false}));
+
+TEST(CollatorTest, MovedCollatorKeepsItsLocale) {
+    Collator swedish("sv_SE.UTF-8");
+    Collator moved(std::move(swedish));
+    EXPECT_EQ(moved.Compare("\xc3\xb6", "z"), 1);
+    Collator assigned("C");
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.Compare("\xc3\xb6", "z"), 1);
+}
+
+struct KeyCase {
+    std::string a;
+    std::string b;
+    int expected;
+};
+
+class CompareKeysTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(CompareKeysTest, ComparesAsUnsignedBytesShorterFirst) {
+    EXPECT_EQ(Collator::CompareKeys(GetParam().a, GetParam().b), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CompareKeysTest,
+                         testing::Values(KeyCase{"", "", 0}, KeyCase{"", std::string(1, '\0'), -1},
+                                         KeyCase{"a", "ab", -1}, KeyCase{"\x7f", "\x80", -1},
+                                         KeyCase{"\xff", "\x01", 1}, KeyCase{"ab", "ab", 0}));
+
+// Strings from a small alphabet, so equal, case-variant and accent-variant pairs are common,
+// with the pieces of contractions (Czech "ch", Danish "aa", Hungarian "dzs", Swedish a + ring),
+// combining marks, ignorable controls and bytes that are not UTF-8.
+std::string RandomCollationText(std::mt19937& random) {
+    // clang-format off
+    static const std::vector<std::string> pieces = {
+        "a", "A", "b", "B", "c", "h", "H", "d", "z", "Z", "s", "=", "0", "9", "_", " ",
+        "ss", "ch", "CH", "aa", "dzs",
+        "\xc3\xa9", "\xc3\x89", "\xc3\x9f", "\xc3\xbc", "\xc3\x9c", "\xc3\xb6", "\xef\xac\x80",
+        "\xc4\xb0", "\xc4\xb1", "\xcc\x8a", "\xcc\x81",
+        "\xff", "\xfe", "\xc3", "\x80", "\x01", std::string(1, '\0')};
+    // clang-format on
+    return tarvik_test::RandomText(random, pieces, 0, 6);
+}
+
+std::vector<std::string> RandomCollationTexts(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(RandomCollationText(random));
+    }
+    return texts;
+}
+
+// UTF-8 locales whose rules differ, one whose checks keep ASCII on ICU (Lithuanian), two other
+// codesets and the byte fallback.
+const auto kRandomLocales = testing::Values(
+    "en_US.UTF-8", "C", "sv_SE.UTF-8", "cs_CZ.UTF-8", "da_DK.UTF-8", "hu_HU.UTF-8", "tr_TR.UTF-8",
+    "lt_LT.UTF-8", "tr_TR.ISO-8859-9", "ja_JP.eucJP", kUnknownCodeset);
+
+class SortKeyTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(SortKeyTest, AgreesWithCompareOnRandomText) {
+    const Collator& collator = CollatorFor(GetParam());
+    const std::vector<std::string> texts = RandomCollationTexts(20240611, 3000);
+    std::vector<std::string> keys;
+    for (const std::string& text : texts) {
+        keys.push_back(collator.SortKey(text));
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> any(0, texts.size() - 1);
+    int equalPairs = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        // The next text as drawn, and a random partner.
+        for (std::size_t j : {(i + 1) % texts.size(), any(random)}) {
+            const int expected = collator.Compare(texts[i], texts[j]);
+            ASSERT_EQ(Collator::CompareKeys(keys[i], keys[j]), expected)
+                << testing::PrintToString(texts[i]) << " vs " << testing::PrintToString(texts[j]);
+            ASSERT_EQ(keys[i] < keys[j], expected < 0);
+            equalPairs += expected == 0;
+        }
+    }
+    EXPECT_GT(equalPairs, 0) << "the alphabet should produce equal pairs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SortKeyTest, kRandomLocales);
+
+class OrderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(OrderTest, IsAStableSortByCompareWithRunsMarked) {
+    const Collator& collator = CollatorFor(GetParam());
+    const std::vector<std::string> texts = RandomCollationTexts(99, 3000);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const vcl::CollationOrder order = collator.Order(views);
+
+    std::vector<std::size_t> sorted = order.indexes;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::size_t> all(texts.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    ASSERT_EQ(sorted, all) << "not a permutation";
+    ASSERT_EQ(order.equalToPrevious.size(), texts.size());
+
+    int runs = 0;
+    for (std::size_t k = 1; k < texts.size(); ++k) {
+        const std::size_t previous = order.indexes[k - 1];
+        const std::size_t current = order.indexes[k];
+        const int c = collator.Compare(texts[previous], texts[current]);
+        ASSERT_LE(c, 0) << testing::PrintToString(texts[previous]) << " before "
+                        << testing::PrintToString(texts[current]);
+        ASSERT_EQ(order.equalToPrevious[k], c == 0) << k;
+        if (c == 0) {
+            ASSERT_LT(previous, current) << "equal texts out of their given order";
+            ++runs;
+        }
+    }
+    EXPECT_GT(runs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, OrderTest, kRandomLocales);
+
+TEST(OrderTest, EmptyBatchGivesEmptyOrder) {
+    const vcl::CollationOrder order = CollatorFor("en_US.UTF-8").Order({});
+    EXPECT_TRUE(order.indexes.empty());
+    EXPECT_TRUE(order.equalToPrevious.empty());
+}
+
+// UserDefault reads the environment once per process, so each case runs in a fresh child.
+struct UserLocaleCase {
+    const char* name;
+    std::optional<std::string> lcAll;
+    std::optional<std::string> lcCollate;
+    std::optional<std::string> lang;
+    int expected;  // Compare("ö", "z"): 1 in Swedish, -1 elsewhere
+};
+
+void PrintTo(const UserLocaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void SetOrUnset(const char* variable, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(variable, value->c_str(), 1);
+    } else {
+        unsetenv(variable);
+    }
+}
+
+class UserDefaultTest : public testing::TestWithParam<UserLocaleCase> {};
+
+TEST_P(UserDefaultTest, UsesFirstNonEmptyLocaleVariable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const UserLocaleCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            SetOrUnset("LC_ALL", c.lcAll);
+            SetOrUnset("LC_COLLATE", c.lcCollate);
+            SetOrUnset("LANG", c.lang);
+            const int got = Collator::UserDefault().Compare("\xc3\xb6", "z");
+            std::exit(got == c.expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+const char* const kSwedish = "sv_SE.UTF-8";
+const char* const kEnglish = "en_US.UTF-8";
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, UserDefaultTest,
+    testing::Values(UserLocaleCase{"LcAllWins", kSwedish, kEnglish, kEnglish, 1},
+                    UserLocaleCase{"LcAllWinsOverSwedish", kEnglish, kSwedish, kSwedish, -1},
+                    UserLocaleCase{"EmptyLcAllSkipped", "", kSwedish, kEnglish, 1},
+                    UserLocaleCase{"LcCollateBeforeLang", std::nullopt, kSwedish, kEnglish, 1},
+                    UserLocaleCase{"LangLast", std::nullopt, "", kSwedish, 1},
+                    UserLocaleCase{"NoneMeansRoot", std::nullopt, std::nullopt, std::nullopt, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

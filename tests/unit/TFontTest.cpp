@@ -1,0 +1,177 @@
+#include "vcl/TFont.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using vcl::TFont;
+using vcl::TFontStyle;
+using vcl::TFontStyles;
+
+struct SizeCase {
+    int ppi;
+    int height;
+    int size;
+};
+
+class SizeFromHeightTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeFromHeightTest, RoundsHalvesAwayFromZero) {
+    TFont font;
+    font.SetPixelsPerInch(GetParam().ppi);
+    font.SetHeight(GetParam().height);
+    EXPECT_EQ(font.Size(), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, SizeFromHeightTest,
+                         testing::Values(SizeCase{96, -13, 10}, SizeCase{96, -16, 12},
+                                         SizeCase{96, 13, -10}, SizeCase{96, -4, 3},
+                                         SizeCase{96, -2, 2},  // -1.5 rounds to -2
+                                         SizeCase{96, 2, -2}, SizeCase{96, 0, 0},
+                                         SizeCase{120, -13, 8}, SizeCase{144, -1, 1},
+                                         SizeCase{72, -11, 11}));
+
+class HeightFromSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(HeightFromSizeTest, RoundsHalvesAwayFromZero) {
+    TFont font;
+    font.SetPixelsPerInch(GetParam().ppi);
+    font.SetSize(GetParam().size);
+    EXPECT_EQ(font.Height(), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HeightFromSizeTest,
+                         testing::Values(SizeCase{96, -13, 10}, SizeCase{96, -16, 12},
+                                         SizeCase{96, 15, -11}, SizeCase{96, -12, 9},
+                                         SizeCase{96, 0, 0}, SizeCase{120, -17, 10},
+                                         SizeCase{72, -10, 10}, SizeCase{12, -1, 3},  // 0.5 up
+                                         SizeCase{12, 1, -3}));
+
+TEST(TFontTest, IgnoresPixelsPerInchBelowOne) {
+    TFont font;
+    for (int ppi : {0, -96}) {
+        font.SetPixelsPerInch(ppi);
+        EXPECT_EQ(font.PixelsPerInch(), 96);
+        EXPECT_EQ(font.Size(), 10);
+    }
+}
+
+struct NameCase {
+    std::string given;
+    std::string kept;
+};
+
+class SetNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SetNameTest, KeepsAtMost31BytesAndIgnoresEmpty) {
+    TFont font;
+    font.SetName(GetParam().given);
+    EXPECT_EQ(font.Name(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SetNameTest,
+                         testing::Values(NameCase{"Courier New", "Courier New"},
+                                         NameCase{"", "Arial"},
+                                         NameCase{std::string(31, 'x'), std::string(31, 'x')},
+                                         NameCase{std::string(32, 'y'), std::string(31, 'y')},
+                                         NameCase{"Microsoft Sans Serif Extra Condensed",
+                                                  "Microsoft Sans Serif Extra Cond"}));
+
+TEST(TFontTest, DefaultIsTheGridFont) {
+    const TFont font;
+    EXPECT_EQ(font.Name(), "Arial");
+    EXPECT_EQ(font.Height(), -13);
+    EXPECT_EQ(font.Size(), 10);
+    EXPECT_EQ(font.PixelsPerInch(), 96);
+    EXPECT_EQ(font.Charset(), vcl::ANSI_CHARSET);
+    EXPECT_EQ(font.Color(), vcl::clWindowText);
+    EXPECT_TRUE(font.Style().Empty());
+    EXPECT_EQ(font.Pitch(), vcl::TFontPitch::fpDefault);
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(TFont&)> change;
+};
+
+class FontEqualityTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(FontEqualityTest, EveryPropertyCounts) {
+    TFont changed;
+    GetParam().change(changed);
+    EXPECT_FALSE(changed == TFont());
+    TFont same;
+    GetParam().change(same);
+    EXPECT_TRUE(changed == same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, FontEqualityTest,
+    testing::Values(ChangeCase{"Name", [](TFont& f) { f.SetName("Tahoma"); }},
+                    ChangeCase{"Height", [](TFont& f) { f.SetHeight(-16); }},
+                    ChangeCase{"Style", [](TFont& f) { f.SetStyle({TFontStyle::fsItalic}); }},
+                    ChangeCase{"Charset", [](TFont& f) { f.SetCharset(vcl::DEFAULT_CHARSET); }},
+                    ChangeCase{"Pitch", [](TFont& f) { f.SetPitch(vcl::TFontPitch::fpFixed); }},
+                    ChangeCase{"Color", [](TFont& f) { f.SetColor(vcl::clNavy); }},
+                    ChangeCase{"PixelsPerInch", [](TFont& f) { f.SetPixelsPerInch(120); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StyleCase {
+    TFontStyles styles;
+    unsigned bits;
+};
+
+class FontStylesTest : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(FontStylesTest, StylesMapToBitsInDeclarationOrder) {
+    EXPECT_EQ(GetParam().styles.Bits(), GetParam().bits);
+    EXPECT_EQ(TFontStyles::FromBits(GetParam().bits), GetParam().styles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, FontStylesTest,
+    testing::Values(StyleCase{{}, 0}, StyleCase{{TFontStyle::fsBold}, 1},
+                    StyleCase{{TFontStyle::fsItalic}, 2}, StyleCase{{TFontStyle::fsUnderline}, 4},
+                    StyleCase{{TFontStyle::fsStrikeOut}, 8},
+                    StyleCase{{TFontStyle::fsBold, TFontStyle::fsStrikeOut}, 9}));
+
+TEST(FontStylesTest, IncludeExcludeAndContains) {
+    TFontStyles styles;
+    styles.Include(TFontStyle::fsUnderline);
+    styles.Include(TFontStyle::fsBold);
+    styles.Exclude(TFontStyle::fsBold);
+    styles.Exclude(TFontStyle::fsItalic);
+    EXPECT_TRUE(styles.Contains(TFontStyle::fsUnderline));
+    EXPECT_FALSE(styles.Contains(TFontStyle::fsBold));
+    EXPECT_FALSE(styles.Contains(TFontStyle::fsItalic));
+    EXPECT_FALSE(styles.Empty());
+    styles.Exclude(TFontStyle::fsUnderline);
+    EXPECT_TRUE(styles.Empty());
+}
+
+TEST(FontStylesTest, FromBitsDropsUnknownBits) {
+    EXPECT_EQ(TFontStyles::FromBits(0x1F).Bits(), 0xFu);
+}
+
+struct ColorCase {
+    vcl::TColor color;
+    bool system;
+};
+
+class SystemColorTest : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(SystemColorTest, TellsSystemColoursFromRgb) {
+    EXPECT_EQ(vcl::IsSystemColor(GetParam().color), GetParam().system);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, SystemColorTest,
+    testing::Values(ColorCase{vcl::clBlack, false}, ColorCase{vcl::clNavy, false},
+                    ColorCase{vcl::clWhite, false}, ColorCase{vcl::clWindow, true},
+                    ColorCase{vcl::clWindowText, true}, ColorCase{vcl::clBtnFace, true},
+                    ColorCase{vcl::clHighlight, true}, ColorCase{vcl::clHighlightText, true}));
+
+}  // namespace
