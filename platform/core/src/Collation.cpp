@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -337,18 +338,22 @@ struct Batch {
 };
 
 // What a batch sort moves around: a text's index and the first bytes of an order that agrees
-// with the collator, so most comparisons never leave the array. Two definite prefixes that
-// differ settle a comparison; anything else asks the full comparison.
+// with the collator, as two big-endian words, so most comparisons never leave the array. The
+// first `known` words are definite: definite words that differ settle a comparison; anything
+// else asks the full comparison.
+constexpr std::size_t kPrefixWords = 4;
+
 struct SortEntry {
-    uint64_t prefix;
-    std::size_t index;
-    bool definite;
+    uint64_t prefix[kPrefixWords];
+    uint32_t index;  // a list counts its lines in an int, so an index always fits
+    uint8_t known;
 };
 
-// Big-endian, padded with 0 (below every byte that can follow, so a shorter order sorts first).
-uint64_t PrefixOf(std::string_view bytes) {
+// Bytes [8 * word, 8 * word + 8) of bytes, big-endian, padded with 0 (below every byte that can
+// follow, so a shorter order sorts first).
+uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) {
     uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = 8 * word; i < 8 * word + 8; ++i) {
         prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
     }
     return prefix;
@@ -359,8 +364,10 @@ uint64_t PrefixOf(std::string_view bytes) {
 template <class Compare>
 CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare) {
     auto threeWay = [&](const SortEntry& a, const SortEntry& b) {
-        if (a.definite && b.definite && a.prefix != b.prefix) {
-            return a.prefix < b.prefix ? -1 : 1;
+        for (std::size_t word = 0; word < a.known && word < b.known; ++word) {
+            if (a.prefix[word] != b.prefix[word]) {
+                return a.prefix[word] < b.prefix[word] ? -1 : 1;
+            }
         }
         return compare(a.index, b.index);
     };
@@ -378,6 +385,51 @@ CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare) {
     return order;
 }
 
+// Texts that collate by rank are equal exactly when their ranks are, so hashing the ranks finds
+// each text's first equal one in linear time. Open addressing over one buffer of ranks keeps
+// it to a few allocations.
+std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
+                                           std::span<const std::string_view> texts) {
+    Batch batch;
+    std::size_t bytes = 0;
+    for (std::string_view s : texts) {
+        bytes += s.size();
+    }
+    batch.flat.resize(bytes);
+    batch.end.resize(texts.size());
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        bool complete = false;
+        written += ascii.WriteKnownRanks(texts[i], batch.flat.data() + written, complete);
+        batch.end[i] = written;
+    }
+    struct Slot {
+        uint64_t hash;
+        std::size_t text;  // kFree when unused
+    };
+    constexpr std::size_t kFree = std::numeric_limits<std::size_t>::max();
+    std::size_t size = 16;
+    while (size < 2 * texts.size()) {
+        size *= 2;
+    }
+    std::vector<Slot> slots(size, Slot{0, kFree});
+    std::vector<std::size_t> first(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string_view ranks = batch.Ranks(i);
+        const uint64_t hash = std::hash<std::string_view>()(ranks);
+        std::size_t at = hash & (size - 1);
+        while (slots[at].text != kFree &&
+               (slots[at].hash != hash || batch.Ranks(slots[at].text) != ranks)) {
+            at = (at + 1) & (size - 1);
+        }
+        if (slots[at].text == kFree) {
+            slots[at] = {hash, i};
+        }
+        first[i] = slots[at].text;
+    }
+    return first;
+}
+
 }  // namespace
 
 struct Collator::Impl {
@@ -390,6 +442,7 @@ struct Collator::Impl {
     void AppendConverted(std::string_view s, std::u16string& text, std::string& invalid) const;
     void Decode(std::string_view s, Decoded& out) const;
     int CompareIcu(std::string_view a, std::string_view b) const;
+    int CompareDecoded(const Decoded& a, const Decoded& b) const;
     uint64_t KeyPrefix(std::u16string_view text) const;
     CollationOrder OrderByRanks(std::span<const std::string_view> texts) const;
     CollationOrder OrderByIcu(std::span<const std::string_view> texts) const;
@@ -445,9 +498,13 @@ int Collator::Impl::CompareIcu(std::string_view a, std::string_view b) const {
     thread_local Decoded db;
     Decode(a, da);
     Decode(b, db);
-    const int c = FromIcu(ucol_strcoll(collator.get(), da.text.data(), IcuLength(da.text.size()),
-                                       db.text.data(), IcuLength(db.text.size())));
-    return c != 0 ? c : CompareBytes(da.invalid, db.invalid);
+    return CompareDecoded(da, db);
+}
+
+int Collator::Impl::CompareDecoded(const Decoded& a, const Decoded& b) const {
+    const int c = FromIcu(ucol_strcoll(collator.get(), a.text.data(), IcuLength(a.text.size()),
+                                       b.text.data(), IcuLength(b.text.size())));
+    return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
 }
 
 // A partial key orders consistently with ucol_strcoll, so unequal prefixes settle a comparison.
@@ -476,6 +533,15 @@ CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> te
     batch.flat.resize(bytes);
     batch.end.resize(texts.size());
     batch.complete.resize(texts.size());
+    // The texts that reach ICU are decoded once, on first need, not at every comparison.
+    std::vector<std::unique_ptr<Decoded>> decoded(texts.size());
+    const auto decodedText = [&](std::size_t i) -> const Decoded& {
+        if (!decoded[i]) {
+            decoded[i] = std::make_unique<Decoded>();
+            Decode(texts[i], *decoded[i]);
+        }
+        return *decoded[i];
+    };
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
     std::size_t written = 0;
@@ -485,7 +551,13 @@ CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> te
         batch.end[i] = written;
         batch.complete[i] = complete;
         const std::string_view ranks = batch.Ranks(i);
-        entries.push_back({PrefixOf(ranks), i, complete || ranks.size() >= 8});
+        const uint8_t known =
+            complete ? kPrefixWords : std::min<std::size_t>(ranks.size() / 8, kPrefixWords);
+        SortEntry entry{{}, static_cast<uint32_t>(i), static_cast<uint8_t>(known)};
+        for (std::size_t word = 0; word < kPrefixWords; ++word) {
+            entry.prefix[word] = PrefixOf(ranks, word);
+        }
+        entries.push_back(entry);
     }
     return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
         const std::string_view ra = batch.Ranks(a);
@@ -499,7 +571,10 @@ CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> te
         if ((ca && ra.size() < rb.size()) || (cb && rb.size() < ra.size()) || (ca && cb)) {
             return (ra.size() > rb.size()) - (ra.size() < rb.size());
         }
-        return CompareIcu(texts[a], texts[b]);
+        if (texts[a] == texts[b]) {
+            return 0;
+        }
+        return CompareDecoded(decodedText(a), decodedText(b));
     });
 }
 
@@ -510,7 +585,7 @@ CollationOrder Collator::Impl::OrderByIcu(std::span<const std::string_view> text
     entries.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         Decode(texts[i], decoded[i]);
-        entries.push_back({KeyPrefix(decoded[i].text), i, true});
+        entries.push_back({{KeyPrefix(decoded[i].text)}, static_cast<uint32_t>(i), 1});
     }
     return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
         const Decoded& da = decoded[a];
@@ -590,11 +665,16 @@ std::string Collator::SortKey(std::string_view s) const {
 }
 
 CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
+    if (texts.size() > std::numeric_limits<uint32_t>::max()) {
+        throw Exception("Too many texts to sort");
+    }
     if (!impl_->collator) {
         std::vector<SortEntry> entries;
         entries.reserve(texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            entries.push_back({PrefixOf(FoldedKey(texts[i].substr(0, 8))), i, true});
+            const std::string folded = FoldedKey(texts[i].substr(0, 16));
+            entries.push_back(
+                {{PrefixOf(folded), PrefixOf(folded, 1)}, static_cast<uint32_t>(i), 2});
         }
         return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
             return FoldedCompare(texts[a], texts[b]);
@@ -609,6 +689,25 @@ int Collator::CompareKeys(std::string_view ka, std::string_view kb) noexcept {
 
 bool Collator::UsesIcu() const noexcept {
     return impl_->collator != nullptr;
+}
+
+std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
+    const auto& ascii = impl_->ascii;
+    const auto known = [&](std::string_view s) { return ascii->Known(s); };
+    if (impl_->collator && ascii && std::all_of(texts.begin(), texts.end(), known)) {
+        return FirstEqualByRanks(*ascii, texts);
+    }
+    std::vector<std::size_t> first(texts.size());
+    const CollationOrder order = Order(texts);
+    std::size_t runFirst = 0;
+    for (std::size_t k = 0; k < order.indexes.size(); ++k) {
+        const std::size_t n = order.indexes[k];
+        if (!order.equalToPrevious[k]) {
+            runFirst = n;  // the order is stable, so a run starts with its first text
+        }
+        first[n] = runFirst;
+    }
+    return first;
 }
 
 }  // namespace vcl

@@ -217,15 +217,14 @@ TStringList::NameIndex::Named TStringList::NameIndex::NamesOf(
 TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<std::string>& lines,
                                   const Named& named)
     : collator_(collator), byBytes_(lines, named.names.size()) {
-    const CollationOrder order = collator.Order(named.names);
+    const std::vector<std::size_t> firstEqual = collator.FirstEqual(named.names);
     std::vector<int> firstOf(named.names.size());
-    for (std::size_t k = 0; k < named.names.size(); ++k) {
-        const std::size_t n = order.indexes[k];
-        if (!order.equalToPrevious[k]) {
-            // The order is stable, so a run starts with its first line.
+    for (std::size_t n = 0; n < named.names.size(); ++n) {
+        const std::size_t first = firstEqual[n];
+        if (first == n) {
             runs_.push_back({named.names[n], static_cast<int>(named.lines[n])});
         }
-        firstOf[n] = runs_.back().first;
+        firstOf[n] = static_cast<int>(named.lines[first]);
     }
     // Filled in list order, so a grid's lookups walk the table much as it was written.
     for (std::size_t n = 0; n < named.names.size(); ++n) {

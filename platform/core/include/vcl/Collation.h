@@ -55,6 +55,11 @@ public:
     // Compare. Failures as Compare.
     CollationOrder Order(std::span<const std::string_view> texts) const;
 
+    // For each text, the index of the first text in texts that compares equal to it (its own
+    // index when none before it does). Linear time for text the collator ranks character by
+    // character, as ASCII names are in most locales; otherwise by Order. Failures as Compare.
+    std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
+
     // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
     // (std::string's own comparison agrees, as char_traits<char> compares as unsigned char.)
     static int CompareKeys(std::string_view ka, std::string_view kb) noexcept;
