@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "vcl/Exception.h"
@@ -171,69 +172,75 @@ private:
 
 }  // namespace
 
-// The names of the lines that have one, sorted once into runs of equal names. A name asked for
-// byte for byte as a line has it (as a grid does) is found by its bytes; any other by its sort
-// key, computed for each run only the first time such a name is asked for. Both refer to the
+// For every line, the first index of a line whose name equals its name, found once by grouping
+// the names. A name asked for as Names(i) gave it (as a grid does) is answered from line i's
+// entry; any other is found by its bytes, through a table built on first need, or by its sort
+// key, computed for each group only the first time such a name is asked for. All refer to the
 // list's lines, which do not change while the index lives.
 class TStringList::NameIndex {
 public:
-    NameIndex(const Collator& collator, const std::vector<std::string>& lines)
-        : NameIndex(collator, lines, NamesOf(lines)) {}
+    NameIndex(const Collator& collator, const std::vector<std::string>& lines);
+    // IndexOfName of line i's own name.
+    int FindForLine(std::size_t i);
     int Find(std::string_view name);
 
 private:
-    struct Named {
-        std::vector<std::string_view> names;
-        std::vector<std::uint32_t> lines;  // the index of each name's line
-    };
     struct Run {
         std::string_view name;  // any name of the run
         int first;              // the first index with a name of the run
     };
-
-    NameIndex(const Collator& collator, const std::vector<std::string>& lines, const Named& named);
-    static Named NamesOf(const std::vector<std::string>& lines);
+    static constexpr int kNoName = -2;  // the line has no "="; its name is the empty one
 
     const Collator& collator_;
-    NameTable byBytes_;
+    const std::vector<std::string>& lines_;
+    std::vector<int> firstOfLine_;
+    std::optional<NameTable> byBytes_;
     std::vector<Run> runs_;
     std::unordered_map<std::string, int> byKey_;
     bool keyed_ = false;
 };
 
-TStringList::NameIndex::Named TStringList::NameIndex::NamesOf(
-    const std::vector<std::string>& lines) {
-    Named named;
+TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<std::string>& lines)
+    : collator_(collator), lines_(lines), firstOfLine_(lines.size(), kNoName) {
+    std::vector<std::string_view> names;
+    std::vector<std::uint32_t> named;  // the line of each name
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t equals = lines[i].find('=');
         if (equals != std::string::npos) {
-            named.names.push_back(std::string_view(lines[i]).substr(0, equals));
-            named.lines.push_back(static_cast<std::uint32_t>(i));
+            names.push_back(std::string_view(lines[i]).substr(0, equals));
+            named.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return named;
-}
-
-TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<std::string>& lines,
-                                  const Named& named)
-    : collator_(collator), byBytes_(lines, named.names.size()) {
-    const std::vector<std::size_t> firstEqual = collator.FirstEqual(named.names);
-    std::vector<int> firstOf(named.names.size());
-    for (std::size_t n = 0; n < named.names.size(); ++n) {
+    const std::vector<std::size_t> firstEqual = collator.FirstEqual(names);
+    for (std::size_t n = 0; n < names.size(); ++n) {
         const std::size_t first = firstEqual[n];
         if (first == n) {
-            runs_.push_back({named.names[n], static_cast<int>(named.lines[n])});
+            runs_.push_back({names[n], static_cast<int>(named[n])});
         }
-        firstOf[n] = static_cast<int>(named.lines[first]);
+        firstOfLine_[named[n]] = static_cast<int>(named[first]);
     }
-    // Filled in list order, so a grid's lookups walk the table much as it was written.
-    for (std::size_t n = 0; n < named.names.size(); ++n) {
-        byBytes_.Insert(named.names[n], named.lines[n], firstOf[n]);
+}
+
+int TStringList::NameIndex::FindForLine(std::size_t i) {
+    if (firstOfLine_[i] == kNoName) {
+        firstOfLine_[i] = Find(std::string_view());
     }
+    return firstOfLine_[i];
 }
 
 int TStringList::NameIndex::Find(std::string_view name) {
-    if (const int first = byBytes_.Find(name); first >= 0) {
+    if (!byBytes_) {
+        // Filled in list order, so lookups in list order walk the table much as it was written.
+        byBytes_.emplace(lines_, lines_.size());
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (firstOfLine_[i] >= 0) {
+                const std::string_view line = lines_[i];
+                byBytes_->Insert(line.substr(0, line.find('=')), static_cast<std::uint32_t>(i),
+                                 firstOfLine_[i]);
+            }
+        }
+    }
+    if (const int first = byBytes_->Find(name); first >= 0) {
         return first;
     }
     if (!keyed_) {
@@ -252,6 +259,7 @@ TStringList::~TStringList() = default;
 
 void TStringList::Changed() noexcept {
     nameIndex_.reset();
+    lastNamed_.reset();
 }
 
 // The name index holds views into the lines, so a copy or move builds its own when asked.
@@ -395,12 +403,20 @@ std::string_view TStringList::Names(int i) const {
     // A byte search is exact: in UTF-8 and the East-Asian double-byte codesets an "=" byte is
     // never part of a multi-byte character.
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : line.substr(0, equals);
+    // Empty, but still pointing into the line, so IndexOfName can tell it for line i's name.
+    const std::string_view name = line.substr(0, equals == std::string_view::npos ? 0 : equals);
+    lastNamed_ = {static_cast<std::size_t>(i), name};
+    return name;
 }
 
 int TStringList::IndexOfName(std::string_view name) const {
     if (!nameIndex_) {
         nameIndex_ = std::make_unique<NameIndex>(*collator_, lines_);
+    }
+    // The very view Names gave for a line: its answer is known without looking the bytes up.
+    if (lastNamed_ && name.data() == lastNamed_->name.data() &&
+        name.size() == lastNamed_->name.size()) {
+        return nameIndex_->FindForLine(lastNamed_->line);
     }
     return nameIndex_->Find(name);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,6 +89,12 @@ private:
     bool sorted_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
     mutable std::unique_ptr<NameIndex> nameIndex_;  // built on demand, dropped on every change
+    // The line and the view that Names gave last, dropped on every change.
+    struct NamedLine {
+        std::size_t line;
+        std::string_view name;
+    };
+    mutable std::optional<NamedLine> lastNamed_;
 };
 
 }  // namespace vcl
