@@ -385,11 +385,8 @@ CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare) {
     return order;
 }
 
-// Texts that collate by rank are equal exactly when their ranks are, so hashing the ranks finds
-// each text's first equal one in linear time. Open addressing over one buffer of ranks keeps
-// it to a few allocations.
-std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
-                                           std::span<const std::string_view> texts) {
+// The known ranks of each text, in one buffer.
+Batch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts) {
     Batch batch;
     std::size_t bytes = 0;
     for (std::string_view s : texts) {
@@ -397,12 +394,23 @@ std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
     }
     batch.flat.resize(bytes);
     batch.end.resize(texts.size());
+    batch.complete.resize(texts.size());
     std::size_t written = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         bool complete = false;
         written += ascii.WriteKnownRanks(texts[i], batch.flat.data() + written, complete);
         batch.end[i] = written;
+        batch.complete[i] = complete;
     }
+    return batch;
+}
+
+// Texts that collate by rank are equal exactly when their ranks are, so hashing the ranks finds
+// each text's first equal one in linear time. Open addressing over one buffer of ranks keeps
+// it to a few allocations.
+std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
+                                           std::span<const std::string_view> texts) {
+    const Batch batch = RanksOf(ascii, texts);
     struct Slot {
         uint64_t hash;
         std::size_t text;  // kFree when unused
@@ -525,14 +533,7 @@ uint64_t Collator::Impl::KeyPrefix(std::u16string_view text) const {
 // Most comparisons are settled by the ranks of each string's known ASCII start; the rest go to
 // ICU. A known start that is a proper prefix of another's settles it only if it is complete.
 CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> texts) const {
-    Batch batch;
-    std::size_t bytes = 0;
-    for (std::string_view s : texts) {
-        bytes += s.size();
-    }
-    batch.flat.resize(bytes);
-    batch.end.resize(texts.size());
-    batch.complete.resize(texts.size());
+    const Batch batch = RanksOf(*ascii, texts);
     // The texts that reach ICU are decoded once, on first need, not at every comparison.
     std::vector<std::unique_ptr<Decoded>> decoded(texts.size());
     const auto decodedText = [&](std::size_t i) -> const Decoded& {
@@ -544,12 +545,8 @@ CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> te
     };
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
-    std::size_t written = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        bool complete = false;
-        written += ascii->WriteKnownRanks(texts[i], batch.flat.data() + written, complete);
-        batch.end[i] = written;
-        batch.complete[i] = complete;
+        const bool complete = batch.complete[i];
         const std::string_view ranks = batch.Ranks(i);
         const uint8_t known =
             complete ? kPrefixWords : std::min<std::size_t>(ranks.size() / 8, kPrefixWords);
