@@ -411,11 +411,12 @@ Batch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts) 
 std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
                                            std::span<const std::string_view> texts) {
     const Batch batch = RanksOf(ascii, texts);
+    // Small slots, so that more of the table stays in the cache.
     struct Slot {
-        uint64_t hash;
-        std::size_t text;  // kFree when unused
+        uint32_t hash;
+        uint32_t text;  // kFree when unused
     };
-    constexpr std::size_t kFree = std::numeric_limits<std::size_t>::max();
+    constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
     std::size_t size = 16;
     while (size < 2 * texts.size()) {
         size *= 2;
@@ -424,14 +425,14 @@ std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
     std::vector<std::size_t> first(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string_view ranks = batch.Ranks(i);
-        const uint64_t hash = std::hash<std::string_view>()(ranks);
+        const auto hash = static_cast<uint32_t>(std::hash<std::string_view>()(ranks));
         std::size_t at = hash & (size - 1);
         while (slots[at].text != kFree &&
                (slots[at].hash != hash || batch.Ranks(slots[at].text) != ranks)) {
             at = (at + 1) & (size - 1);
         }
         if (slots[at].text == kFree) {
-            slots[at] = {hash, i};
+            slots[at] = {hash, static_cast<uint32_t>(i)};
         }
         first[i] = slots[at].text;
     }
@@ -691,7 +692,8 @@ bool Collator::UsesIcu() const noexcept {
 std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
     const auto& ascii = impl_->ascii;
     const auto known = [&](std::string_view s) { return ascii->Known(s); };
-    if (impl_->collator && ascii && std::all_of(texts.begin(), texts.end(), known)) {
+    const bool fits = texts.size() < std::numeric_limits<uint32_t>::max();
+    if (impl_->collator && ascii && fits && std::all_of(texts.begin(), texts.end(), known)) {
         return FirstEqualByRanks(*ascii, texts);
     }
     std::vector<std::size_t> first(texts.size());

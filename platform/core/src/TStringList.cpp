@@ -185,6 +185,8 @@ public:
     int Find(std::string_view name);
 
 private:
+    int FindEmptyName();
+
     struct Run {
         std::string_view name;  // any name of the run
         int first;              // the first index with a name of the run
@@ -198,6 +200,7 @@ private:
     std::vector<Run> runs_;
     std::unordered_map<std::string, int> byKey_;
     bool keyed_ = false;
+    std::optional<int> emptyNameFirst_;
 };
 
 TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<std::string>& lines)
@@ -223,9 +226,21 @@ TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<st
 
 int TStringList::NameIndex::FindForLine(std::size_t i) {
     if (firstOfLine_[i] == kNoName) {
-        firstOfLine_[i] = Find(std::string_view());
+        firstOfLine_[i] = FindEmptyName();
     }
     return firstOfLine_[i];
+}
+
+// The runs stand in list order of their first lines, so the first run whose name equals the
+// empty one holds the answer.
+int TStringList::NameIndex::FindEmptyName() {
+    if (!emptyNameFirst_) {
+        const auto run = std::find_if(runs_.begin(), runs_.end(), [&](const Run& r) {
+            return collator_.Compare(r.name, std::string_view()) == 0;
+        });
+        emptyNameFirst_ = run == runs_.end() ? -1 : run->first;
+    }
+    return *emptyNameFirst_;
 }
 
 int TStringList::NameIndex::Find(std::string_view name) {
@@ -233,9 +248,9 @@ int TStringList::NameIndex::Find(std::string_view name) {
         // Filled in list order, so lookups in list order walk the table much as it was written.
         byBytes_.emplace(lines_, lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (firstOfLine_[i] >= 0) {
-                const std::string_view line = lines_[i];
-                byBytes_->Insert(line.substr(0, line.find('=')), static_cast<std::uint32_t>(i),
+            const std::string_view line = lines_[i];
+            if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
+                byBytes_->Insert(line.substr(0, equals), static_cast<std::uint32_t>(i),
                                  firstOfLine_[i]);
             }
         }
