@@ -49,7 +49,7 @@ wait_for_window() {
     return 1
 }
 
-# Waits up to $2 seconds for process $1 to end; prints its exit code.
+# Waits up to $2 seconds for process $1 to end and returns its exit code (124 if it did not end).
 wait_for_exit() {
     local pid=$1 seconds=${2:-20}
     for _ in $(seq $((seconds * 10))); do

@@ -16,11 +16,11 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     const QPalette& colours = palette();
     painter->save();
     painter->fillRect(rect, colours.color(QPalette::Active, QPalette::Button));
-    const int line = 1;
+    // The grid line, one pixel wide, closes each header cell on the right and at the bottom.
     painter->setPen(colours.color(QPalette::Active, QPalette::Dark));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    const QRect textRect = rect.adjusted(2, 2, -line, -line);
+    const QRect textRect = rect.adjusted(2, 2, -1, -1);
     painter->setClipRect(textRect);
     painter->setPen(colours.color(QPalette::Active, QPalette::ButtonText));
     const QString text =

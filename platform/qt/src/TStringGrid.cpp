@@ -110,7 +110,6 @@ void TStringGrid::SetRowCount(int count) {
         throw Exception("Fixed row count must be less than row count");
     }
     model_->SetGridRowCount(count);
-    keepOneRowSelected();
 }
 
 void TStringGrid::checkCell(int col, int row) const {

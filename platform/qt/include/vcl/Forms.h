@@ -35,9 +35,6 @@ public:
     // Destroys the forms in the reverse order of their creation. Also done by the destructor.
     void DestroyForms();
 
-    void SetTitle(const QString& title) { setApplicationDisplayName(title); }
-    QString Title() const { return applicationDisplayName(); }
-
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
