@@ -24,8 +24,7 @@ struct SeenBox {
     QString defaultButton;
 };
 
-void answerNextBox(const QString& click, std::optional<SeenBox>& seen)
-{
+void answerNextBox(const QString& click, std::optional<SeenBox>& seen) {
     QTimer::singleShot(0, [click, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
@@ -55,28 +54,28 @@ class QtLayerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void visibleText_data()
-    {
+    void visibleText_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
         QTest::newRow("plain") << QByteArray("C:\\TEMP") << QStringLiteral("C:\\TEMP");
-        QTest::newRow("newline and tab") << QByteArray("a\nb\tc") << QString::fromUtf8("a\u240Ab\u2409c");
+        QTest::newRow("newline and tab")
+            << QByteArray("a\nb\tc") << QString::fromUtf8("a\u240Ab\u2409c");
         QTest::newRow("carriage return, escape, delete")
             << QByteArray("\r\x1b\x7f") << QString::fromUtf8("\u240D\u241B\u2421");
-        QTest::newRow("utf-8 letters stay") << QByteArray("K\xc3\xb6ln") << QString::fromUtf8("Köln");
-        QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8z") << QString::fromUtf8("a\u2426z");
+        QTest::newRow("utf-8 letters stay")
+            << QByteArray("K\xc3\xb6ln") << QString::fromUtf8("Köln");
+        QTest::newRow("line separator")
+            << QByteArray("a\xe2\x80\xa8z") << QString::fromUtf8("a\u2426z");
         QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz");
     }
 
-    void visibleText()
-    {
+    void visibleText() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         QCOMPARE(vcl::VisibleText(std::string_view(bytes.constData(), bytes.size())), shown);
     }
 
-    void colours_data()
-    {
+    void colours_data() {
         QTest::addColumn<int>("color");
         QTest::addColumn<QColor>("expected");
         const QPalette palette = QApplication::palette();
@@ -84,20 +83,19 @@ private slots:
         QTest::newRow("navy") << int(vcl::clNavy) << QColor(0, 0, 128);
         QTest::newRow("window text")
             << int(vcl::clWindowText) << palette.color(QPalette::Active, QPalette::WindowText);
-        QTest::newRow("button face") << int(vcl::clBtnFace) << palette.color(QPalette::Active, QPalette::Button);
+        QTest::newRow("button face")
+            << int(vcl::clBtnFace) << palette.color(QPalette::Active, QPalette::Button);
         QTest::newRow("highlight")
             << int(vcl::clHighlight) << palette.color(QPalette::Active, QPalette::Highlight);
     }
 
-    void colours()
-    {
+    void colours() {
         QFETCH(int, color);
         QFETCH(QColor, expected);
         QCOMPARE(vcl::ToQColor(color, QApplication::palette()), expected);
     }
 
-    void fontsTakeFaceStyleAndHeight()
-    {
+    void fontsTakeFaceStyleAndHeight() {
         vcl::TFont font;
         font.SetName("DejaVu Sans");
         font.SetStyle({vcl::TFontStyle::fsBold, vcl::TFontStyle::fsItalic,
@@ -110,8 +108,7 @@ private slots:
         QVERIFY(!vcl::ToQFont(font).bold());
     }
 
-    void aPositiveHeightIsTheCellHeight()
-    {
+    void aPositiveHeightIsTheCellHeight() {
         vcl::TFont font;
         font.SetName("DejaVu Sans");
         font.SetHeight(30);
@@ -120,8 +117,7 @@ private slots:
         QVERIFY(vcl::ToQFont(font).pixelSize() < 30);
     }
 
-    void messageBoxShowsWhatItIsAsked()
-    {
+    void messageBoxShowsWhatItIsAsked() {
         vcl::MessageRequest request;
         request.caption = "Error";
         request.text = "Unable to write to /x/Tarvik.ini";
@@ -145,8 +141,7 @@ private slots:
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
     }
 
-    void gridRejectsCellsOutsideIt()
-    {
+    void gridRejectsCellsOutsideIt() {
         vcl::TStringGrid grid;
         grid.SetColCount(2);
         grid.SetRowCount(3);
@@ -156,8 +151,7 @@ private slots:
         QCOMPARE(grid.RowCount(), 3);
     }
 
-    void gridKeepsAnyColumnWidthItIsGiven()
-    {
+    void gridKeepsAnyColumnWidthItIsGiven() {
         vcl::TStringGrid grid;
         grid.SetColCount(2);
         grid.SetDefaultColWidth(120);
@@ -168,8 +162,7 @@ private slots:
         }
     }
 
-    void gridRepaintsOnceForABatchOfWrites()
-    {
+    void gridRepaintsOnceForABatchOfWrites() {
         vcl::TStringGrid grid;
         grid.SetColCount(2);
         grid.SetRowCount(101);
