@@ -12,7 +12,7 @@
 
 #include <QCloseEvent>
 
-#include <algorithm>
+#include <utility>
 
 TMainWindow* MainWindow = nullptr;
 
@@ -70,31 +70,35 @@ void TMainWindow::FormDestroy() {
     FEnvList.reset();
 }
 
-void TMainWindow::ReadEnvironment() {
+// The list exists from creation on, unless creating it failed; then every use says so.
+vcl::TStringList& TMainWindow::EnvList() const {
     if (!FEnvList) {
         throw vcl::Exception("The environment list was not created");
     }
-    FEnvList->Clear();
-    FEnvList->SetSorted(ListSorted);
+    return *FEnvList;
+}
+
+void TMainWindow::ReadEnvironment() {
+    vcl::TStringList& list = EnvList();
+    list.Clear();
+    list.SetSorted(ListSorted);
     const vcl::EnvironmentBlock block = environment_();
-    FEnvList->AddStrings(block.Strings());
+    list.AddStrings(block.Strings());
 }
 
 void TMainWindow::FillGrid() {
-    if (!FEnvList) {
-        throw vcl::Exception("The environment list was not created");
-    }
+    const vcl::TStringList& list = EnvList();
     const vcl::TStringGrid::UpdateScope update(*StringGrid);
     StringGrid->SetCells(0, 0, "Name");
     StringGrid->SetCells(1, 0, "Value");
-    const int count = FEnvList->Count();
+    const int count = list.Count();
     if (count > 0) {
         StringGrid->SetRowCount(count + 1);
     }
     for (int i = 0; i < count; ++i) {
-        const std::string_view name = FEnvList->Names(i);
+        const std::string_view name = list.Names(i);
         StringGrid->SetCells(0, i + 1, std::string(name));
-        StringGrid->SetCells(1, i + 1, FEnvList->Values(name));
+        StringGrid->SetCells(1, i + 1, list.Values(name));
     }
 }
 

@@ -56,6 +56,7 @@ private:
     void FormResize();
     void StringGridMouseUp();
     void WMGetMinMaxInfo();
+    vcl::TStringList& EnvList() const;
 
     std::unique_ptr<Ui::TMainWindow> ui;
     vcl::EnvironmentSource environment_;
