@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual display with an accessibility bus, reads its grid the
+# way a screen reader does, and compares the headers and cells with what the environment gives.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/lib/display.sh"
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    stop_display
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display
+eval "$(dbus-launch --sh-syntax)"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+
+tab=$'\t'
+env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
+    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "TABBED=x${tab}y" "SAME=1" "same=2" "$program" >"$work/program.log" 2>&1 &
+pid=$!
+wait_for_window "Display DOS Environment variables" 20 >/dev/null || {
+    echo "FAIL: no window" >&2
+    exit 1
+}
+
+/usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/grid.txt"
+expected="Name | Value
+DBUS_SESSION_BUS_ADDRESS | $DBUS_SESSION_BUS_ADDRESS
+DISPLAY | $DISPLAY
+HOME | $work
+LANG | C.UTF-8
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON | 1
+SAME | 1
+same | 1
+TABBED | x␉y
+XDG_RUNTIME_DIR | $XDG_RUNTIME_DIR"
+if [ "$(cat "$work/grid.txt")" != "$expected" ]; then
+    echo "FAIL: the screen reader reads" >&2
+    cat "$work/grid.txt" >&2
+    echo "instead of" >&2
+    echo "$expected" >&2
+    exit 1
+fi
+echo "PASS"
