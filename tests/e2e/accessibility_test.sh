@@ -9,6 +9,7 @@ source "$here/../../scripts/lib/display.sh"
 work=$(mktemp -d)
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
     stop_display
     rm -rf "$work"
@@ -18,6 +19,7 @@ trap cleanup EXIT
 start_display
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus_launcher=$!
 
 tab=$'\t'
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
