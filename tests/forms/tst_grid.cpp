@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <memory>
@@ -257,6 +258,13 @@ private slots:
     }
 
     void theHighlightLooksTheSameWithoutTheFocus() {
+        // A desktop theme that greys the selection of inactive windows, as many do.
+        const QPalette original = QApplication::palette();
+        QPalette themed = original;
+        themed.setColor(QPalette::Inactive, QPalette::Highlight, QColor(200, 200, 200));
+        QApplication::setPalette(themed);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+
         ShownWindow shown(numberedLines(5));
         vcl::TStringGrid& grid = shown.Grid();
         auto* other = new QLineEdit(shown.window.get());
@@ -269,6 +277,16 @@ private slots:
         const QColor unfocused = grid.viewport()->grab().toImage().pixelColor(inside);
         QCOMPARE(unfocused, focused);
         QCOMPARE(focused, grid.palette().color(QPalette::Active, QPalette::Highlight));
+
+        // Another window takes the activation: the grid still shows the same highlight.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!shown.window->isActiveWindow());
+        const QColor inactive = grid.viewport()->grab().toImage().pixelColor(inside);
+        QCOMPARE(inactive, focused);
+        QCOMPARE(grid.palette().color(QPalette::Inactive, QPalette::Highlight), focused);
     }
 
     void controlCharactersShowOnOneLine() {
