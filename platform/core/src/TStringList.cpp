@@ -102,6 +102,10 @@ Added SelectAdded(const InsertionOrder& order, const std::vector<Run>& runs, TDu
 
 // Each added line goes before the present line at its place. Allocates before moving anything.
 void MergeInto(std::vector<std::string>& present, Added& added) {
+    if (present.empty()) {
+        present.swap(added.lines);  // a reload fills an empty list: nothing to merge
+        return;
+    }
     std::vector<std::string> merged;
     merged.reserve(present.size() + added.lines.size());
     std::size_t next = 0;
