@@ -341,7 +341,7 @@ struct Batch {
 // with the collator, as two big-endian words, so most comparisons never leave the array. The
 // first `known` words are definite: definite words that differ settle a comparison; anything
 // else asks the full comparison.
-constexpr std::size_t kPrefixWords = 4;
+constexpr std::size_t kPrefixWords = 8;
 
 struct SortEntry {
     uint64_t prefix[kPrefixWords];
@@ -452,6 +452,7 @@ struct Collator::Impl {
     void Decode(std::string_view s, Decoded& out) const;
     int CompareIcu(std::string_view a, std::string_view b) const;
     int CompareDecoded(const Decoded& a, const Decoded& b) const;
+    class DecodedTexts;
     uint64_t KeyPrefix(std::u16string_view text) const;
     CollationOrder OrderByRanks(std::span<const std::string_view> texts) const;
     CollationOrder OrderByIcu(std::span<const std::string_view> texts) const;
@@ -531,19 +532,58 @@ uint64_t Collator::Impl::KeyPrefix(std::u16string_view text) const {
     return PrefixOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
+// The texts a sort hands to ICU, each decoded on first need into buffers they share, so that
+// no text is decoded twice and none costs an allocation of its own.
+class Collator::Impl::DecodedTexts {
+public:
+    DecodedTexts(const Impl& impl, std::span<const std::string_view> texts)
+        : impl_(impl), texts_(texts), slot_(texts.size(), kNone) {}
+
+    // Compare of texts a and b, through ICU.
+    int Compare(std::size_t a, std::size_t b) {
+        const Span sa = SpanOf(a);
+        const Span sb = SpanOf(b);
+        const int c = FromIcu(ucol_strcoll(impl_.collator.get(), text_.data() + sa.text,
+                                           IcuLength(sa.textEnd - sa.text), text_.data() + sb.text,
+                                           IcuLength(sb.textEnd - sb.text)));
+        if (c != 0) {
+            return c;
+        }
+        const std::string_view invalid(invalid_);
+        return CompareBytes(invalid.substr(sa.invalid, sa.invalidEnd - sa.invalid),
+                            invalid.substr(sb.invalid, sb.invalidEnd - sb.invalid));
+    }
+
+private:
+    struct Span {
+        std::size_t text, textEnd, invalid, invalidEnd;
+    };
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    Span SpanOf(std::size_t i) {
+        if (slot_[i] == kNone) {
+            const std::size_t text = text_.size();
+            const std::size_t invalid = invalid_.size();
+            impl_.Append(texts_[i], text_, invalid_);
+            slot_[i] = spans_.size();
+            spans_.push_back({text, text_.size(), invalid, invalid_.size()});
+        }
+        return spans_[slot_[i]];
+    }
+
+    const Impl& impl_;
+    std::span<const std::string_view> texts_;
+    std::vector<std::size_t> slot_;  // index into spans_, or kNone
+    std::vector<Span> spans_;
+    std::u16string text_;
+    std::string invalid_;
+};
+
 // Most comparisons are settled by the ranks of each string's known ASCII start; the rest go to
 // ICU. A known start that is a proper prefix of another's settles it only if it is complete.
 CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> texts) const {
     const Batch batch = RanksOf(*ascii, texts);
-    // The texts that reach ICU are decoded once, on first need, not at every comparison.
-    std::vector<std::unique_ptr<Decoded>> decoded(texts.size());
-    const auto decodedText = [&](std::size_t i) -> const Decoded& {
-        if (!decoded[i]) {
-            decoded[i] = std::make_unique<Decoded>();
-            Decode(texts[i], *decoded[i]);
-        }
-        return *decoded[i];
-    };
+    DecodedTexts decoded(*this, texts);
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -572,7 +612,7 @@ CollationOrder Collator::Impl::OrderByRanks(std::span<const std::string_view> te
         if (texts[a] == texts[b]) {
             return 0;
         }
-        return CompareDecoded(decodedText(a), decodedText(b));
+        return decoded.Compare(a, b);
     });
 }
 
