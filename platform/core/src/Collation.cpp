@@ -451,7 +451,9 @@ struct Collator::Impl {
     void AppendConverted(std::string_view s, std::u16string& text, std::string& invalid) const;
     void Decode(std::string_view s, Decoded& out) const;
     int CompareIcu(std::string_view a, std::string_view b) const;
-    int CompareDecoded(const Decoded& a, const Decoded& b) const;
+    // ICU's comparison of decoded texts, ties broken by their invalid bytes.
+    int CompareDecoded(std::u16string_view a, std::string_view invalidA, std::u16string_view b,
+                       std::string_view invalidB) const;
     class DecodedTexts;
     uint64_t KeyPrefix(std::u16string_view text) const;
     CollationOrder OrderByRanks(std::span<const std::string_view> texts) const;
@@ -508,13 +510,14 @@ int Collator::Impl::CompareIcu(std::string_view a, std::string_view b) const {
     thread_local Decoded db;
     Decode(a, da);
     Decode(b, db);
-    return CompareDecoded(da, db);
+    return CompareDecoded(da.text, da.invalid, db.text, db.invalid);
 }
 
-int Collator::Impl::CompareDecoded(const Decoded& a, const Decoded& b) const {
-    const int c = FromIcu(ucol_strcoll(collator.get(), a.text.data(), IcuLength(a.text.size()),
-                                       b.text.data(), IcuLength(b.text.size())));
-    return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
+int Collator::Impl::CompareDecoded(std::u16string_view a, std::string_view invalidA,
+                                   std::u16string_view b, std::string_view invalidB) const {
+    const int c = FromIcu(
+        ucol_strcoll(collator.get(), a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size())));
+    return c != 0 ? c : CompareBytes(invalidA, invalidB);
 }
 
 // A partial key orders consistently with ucol_strcoll, so unequal prefixes settle a comparison.
@@ -543,15 +546,12 @@ public:
     int Compare(std::size_t a, std::size_t b) {
         const Span sa = SpanOf(a);
         const Span sb = SpanOf(b);
-        const int c = FromIcu(ucol_strcoll(impl_.collator.get(), text_.data() + sa.text,
-                                           IcuLength(sa.textEnd - sa.text), text_.data() + sb.text,
-                                           IcuLength(sb.textEnd - sb.text)));
-        if (c != 0) {
-            return c;
-        }
+        const std::u16string_view text(text_);
         const std::string_view invalid(invalid_);
-        return CompareBytes(invalid.substr(sa.invalid, sa.invalidEnd - sa.invalid),
-                            invalid.substr(sb.invalid, sb.invalidEnd - sb.invalid));
+        return impl_.CompareDecoded(text.substr(sa.text, sa.textEnd - sa.text),
+                                    invalid.substr(sa.invalid, sa.invalidEnd - sa.invalid),
+                                    text.substr(sb.text, sb.textEnd - sb.text),
+                                    invalid.substr(sb.invalid, sb.invalidEnd - sb.invalid));
     }
 
 private:
@@ -628,10 +628,7 @@ CollationOrder Collator::Impl::OrderByIcu(std::span<const std::string_view> text
     return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
         const Decoded& da = decoded[a];
         const Decoded& db = decoded[b];
-        const int c =
-            FromIcu(ucol_strcoll(collator.get(), da.text.data(), IcuLength(da.text.size()),
-                                 db.text.data(), IcuLength(db.text.size())));
-        return c != 0 ? c : CompareBytes(da.invalid, db.invalid);
+        return CompareDecoded(da.text, da.invalid, db.text, db.invalid);
     });
 }
 
