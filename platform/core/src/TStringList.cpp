@@ -10,6 +10,17 @@
 namespace vcl {
 namespace {
 
+// The bytes of line before its first "=", or nothing when it has none. A byte search is exact:
+// in UTF-8 and the East-Asian double-byte codesets an "=" byte is never part of a multi-byte
+// character.
+std::optional<std::string_view> NameOf(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return line.substr(0, equals);
+}
+
 constexpr const char* kDuplicateMessage = "String list does not allow duplicates";
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
@@ -212,9 +223,8 @@ TStringList::NameIndex::NameIndex(const Collator& collator, const std::vector<st
     std::vector<std::string_view> names;
     std::vector<std::uint32_t> named;  // the line of each name
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t equals = lines[i].find('=');
-        if (equals != std::string::npos) {
-            names.push_back(std::string_view(lines[i]).substr(0, equals));
+        if (const auto name = NameOf(lines[i])) {
+            names.push_back(*name);
             named.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -252,10 +262,8 @@ int TStringList::NameIndex::Find(std::string_view name) {
         // Filled in list order, so lookups in list order walk the table much as it was written.
         byBytes_.emplace(lines_, lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            const std::string_view line = lines_[i];
-            if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
-                byBytes_->Insert(line.substr(0, equals), static_cast<std::uint32_t>(i),
-                                 firstOfLine_[i]);
+            if (const auto name = NameOf(lines_[i])) {
+                byBytes_->Insert(*name, static_cast<std::uint32_t>(i), firstOfLine_[i]);
             }
         }
     }
@@ -419,11 +427,8 @@ void TStringList::Clear() {
 
 std::string_view TStringList::Names(int i) const {
     const std::string_view line = Strings(i);
-    // A byte search is exact: in UTF-8 and the East-Asian double-byte codesets an "=" byte is
-    // never part of a multi-byte character.
-    const std::size_t equals = line.find('=');
     // Empty, but still pointing into the line, so IndexOfName can tell it for line i's name.
-    const std::string_view name = line.substr(0, equals == std::string_view::npos ? 0 : equals);
+    const std::string_view name = NameOf(line).value_or(line.substr(0, 0));
     lastNamed_ = {static_cast<std::size_t>(i), name};
     return name;
 }
