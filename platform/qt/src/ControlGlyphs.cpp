@@ -1,5 +1,7 @@
 #include "ControlGlyphs.h"
 
+#include "vcl/VisibleText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -8,23 +10,19 @@
 namespace vcl {
 namespace {
 
-constexpr char16_t kFirstPicture = 0x2400;
-constexpr char16_t kDeletePicture = 0x2421;
-constexpr char16_t kSubstitutePicture = 0x2426;
-
 constexpr std::array<const char*, 32> kControlNames = {
     "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
     "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 const char* mnemonicFor(char16_t c) {
-    if (c >= kFirstPicture && c < kFirstPicture + 32) {
-        return kControlNames[c - kFirstPicture];
+    if (c >= kSymbolForNull && c < kSymbolForNull + 32) {
+        return kControlNames[c - kSymbolForNull];
     }
-    if (c == kDeletePicture) {
+    if (c == kSymbolForDelete) {
         return "DEL";
     }
-    return c == kSubstitutePicture ? "CTL" : nullptr;
+    return c == kSymbolForOtherControl ? "CTL" : nullptr;
 }
 
 // Draws one boxed mnemonic at x and returns its width.

@@ -3,20 +3,16 @@
 namespace vcl {
 namespace {
 
-constexpr char16_t kControlPictures = 0x2400;  // U+2400 SYMBOL FOR NULL up to U+241F
-constexpr char16_t kSymbolForDelete = 0x2421;
-constexpr char16_t kSymbolForSubstitute = 0x2426;
-
 char16_t visibleFor(char16_t c) {
     if (c < 0x20) {
-        return char16_t(kControlPictures + c);
+        return char16_t(kSymbolForNull + c);
     }
     if (c == 0x7F) {
         return kSymbolForDelete;
     }
     // C1 controls and the Unicode line and paragraph separators would also break or hide text.
     if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
-        return kSymbolForSubstitute;
+        return kSymbolForOtherControl;
     }
     return c;
 }
