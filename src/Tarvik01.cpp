@@ -23,6 +23,9 @@ const QString kTitle = QStringLiteral("Display DOS Environment variables");
 // The smallest outer size the user can drag the window to, frame and menu bar included.
 constexpr QSize kMinimumTrackSize(350, 100);
 
+// A character height leaves two pixels above and two below the text in every row.
+constexpr int kRowPadding = 4;
+
 }  // namespace
 
 TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
@@ -71,11 +74,15 @@ void TMainWindow::FormDestroy() {
 }
 
 // The list exists from creation on, unless creating it failed; then every use says so.
-vcl::TStringList& TMainWindow::EnvList() const {
+const vcl::TStringList& TMainWindow::EnvList() const {
     if (!FEnvList) {
         throw vcl::Exception("The environment list was not created");
     }
     return *FEnvList;
+}
+
+vcl::TStringList& TMainWindow::EnvList() {
+    return const_cast<vcl::TStringList&>(std::as_const(*this).EnvList());
 }
 
 void TMainWindow::ReadEnvironment() {
@@ -109,7 +116,7 @@ void TMainWindow::ApplyFont() {
     colours.setColor(QPalette::Text, vcl::ToQColor(font.Color(), colours));
     StringGrid->setPalette(colours);
     const int height = font.Height();
-    StringGrid->SetDefaultRowHeight(height < 0 ? -height + 4 : height);
+    StringGrid->SetDefaultRowHeight(height < 0 ? -height + kRowPadding : height);
 }
 
 // The grid fills the client area, so its own resize follows every change of the window's size,

@@ -56,7 +56,8 @@ private:
     void FormResize();
     void StringGridMouseUp();
     void WMGetMinMaxInfo();
-    vcl::TStringList& EnvList() const;
+    const vcl::TStringList& EnvList() const;
+    vcl::TStringList& EnvList();
 
     std::unique_ptr<Ui::TMainWindow> ui;
     vcl::EnvironmentSource environment_;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual display with an accessibility bus, reads its grid the
 # way a screen reader does, and compares the headers and cells with what the environment gives.
+# Among the variables are two that Qt's platform plugins consume at start; the grid shows them.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -24,7 +25,7 @@ bus_launcher=$!
 tab=$'\t'
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "TABBED=x${tab}y" "SAME=1" "same=2" "$program" >"$work/program.log" 2>&1 &
+    "TABBED=x${tab}y" "SAME=1" "same=2" DESKTOP_STARTUP_ID=abc XDG_ACTIVATION_TOKEN=xyz "$program" >"$work/program.log" 2>&1 &
 pid=$!
 wait_for_window "Display DOS Environment variables" 20 >/dev/null || {
     echo "FAIL: no window" >&2
@@ -34,6 +35,7 @@ wait_for_window "Display DOS Environment variables" 20 >/dev/null || {
 /usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/grid.txt"
 expected="Name | Value
 DBUS_SESSION_BUS_ADDRESS | $DBUS_SESSION_BUS_ADDRESS
+DESKTOP_STARTUP_ID | abc
 DISPLAY | $DISPLAY
 HOME | $work
 LANG | C.UTF-8
@@ -41,6 +43,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON | 1
 SAME | 1
 same | 1
 TABBED | x␉y
+XDG_ACTIVATION_TOKEN | xyz
 XDG_RUNTIME_DIR | $XDG_RUNTIME_DIR"
 if [ "$(cat "$work/grid.txt")" != "$expected" ]; then
     echo "FAIL: the screen reader reads" >&2

@@ -52,6 +52,37 @@ struct ShownWindow {
     std::unique_ptr<TMainWindow> window;
 };
 
+// Whether the cell of this view row and column shows anything but its background.
+bool inked(const vcl::TStringGrid& grid, int viewRow, int col) {
+    const QRect cell = grid.visualRect(grid.model()->index(viewRow, col)) &
+                       QRect(QPoint(0, 0), grid.viewport()->size());
+    const QImage image = grid.viewport()->grab(cell).toImage();
+    const QColor background = image.pixelColor(image.width() - 1, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The pixels of the header row, as painted.
+QImage headerImage(const vcl::TStringGrid& grid) {
+    return grid.horizontalHeader()->viewport()->grab().toImage();
+}
+
+// A mouse drag in the header from x0 to x1, at half its height.
+void dragHeader(const vcl::TStringGrid& grid, int x0, int x1) {
+    QWidget* header = grid.horizontalHeader()->viewport();
+    const int y = grid.horizontalHeader()->height() / 2;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(x0, y));
+    QTest::mouseMove(header, QPoint((x0 + x1) / 2, y));
+    QTest::mouseMove(header, QPoint(x1, y));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(x1, y));
+}
+
 Lines numberedLines(int count) {
     Lines lines;
     for (int i = 0; i < count; ++i) {
@@ -152,7 +183,7 @@ private slots:
         ShownWindow shown(lines);
         QCOMPARE(shown.Grid().RowCount(), 20002);
         QCOMPARE(shown.Grid().Cells(1, 1), value);
-        QVERIFY(!shown.window->grab().isNull());
+        QVERIFY(inked(shown.Grid(), 0, 1));
     }
 
     void rowHeightFollowsTheFont_data() {
@@ -214,6 +245,60 @@ private slots:
         QCOMPARE(grid.ColWidths(1), 378);
     }
 
+    void aDoubleClickOnTheDividerChangesNothing() {
+        ShownWindow shown({"A_RATHER_LONG_NAME_INDEED_THAT_DOES_NOT_FIT=1"});
+        vcl::TStringGrid& grid = shown.Grid();
+        shown.window->resize(579, 300);
+        QWidget* header = grid.horizontalHeader()->viewport();
+        const QPoint divider(grid.horizontalHeader()->sectionSize(0) - 1,
+                             grid.horizontalHeader()->height() / 2);
+        QTest::mouseDClick(header, Qt::LeftButton, {}, divider);
+        QCOMPARE(grid.ColWidths(0), 120);
+        QCOMPARE(grid.horizontalHeader()->sectionSize(0), 121);
+        QCOMPARE(grid.ColWidths(1), 458);
+    }
+
+    // A drag that would leave the name column 1 pixel wide or narrower is ignored.
+    void aDragToANarrowColumnIsIgnored_data() {
+        QTest::addColumn<int>("dragTo");
+        QTest::addColumn<int>("width");
+        QTest::newRow("two pixels are kept") << 2 << 2;
+        QTest::newRow("one pixel") << 1 << 120;
+        QTest::newRow("nothing") << 0 << 120;
+    }
+
+    void aDragToANarrowColumnIsIgnored() {
+        QFETCH(int, dragTo);
+        QFETCH(int, width);
+        ShownWindow shown({"A=1"});
+        vcl::TStringGrid& grid = shown.Grid();
+        shown.window->resize(579, 300);
+        const int divider = grid.horizontalHeader()->sectionSize(0) - 1;
+        dragHeader(grid, divider, divider - 120 + dragTo);
+        QCOMPARE(grid.ColWidths(0), width);
+        QCOMPARE(grid.horizontalHeader()->sectionSize(0), width + grid.GridLineWidth());
+        QCOMPARE(grid.ColWidths(1), 579 - width - 1);
+    }
+
+    void theHeaderRowTakesTheFontColour() {
+        ShownWindow shown({"A=1"});
+        const QColor red(255, 0, 0);
+        const auto countRed = [&] {
+            const QImage image = headerImage(shown.Grid());
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y) == red;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(countRed(), 0);
+        shown.window->FontDialog->Font.SetColor(0x0000FF);
+        shown.window->ApplyFont();
+        QVERIFY(countRed() > 10);
+    }
+
     void aNameColumnWiderThanTheGridLeavesNoRoomAndNothingFails() {
         ShownWindow shown({"A=1"});
         vcl::TStringGrid& grid = shown.Grid();
@@ -222,7 +307,7 @@ private slots:
             grid.SetColWidths(0, width);
             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
             QCOMPARE(grid.ColWidths(1), 579 - width - 1);
-            QVERIFY(!shown.window->grab().isNull());
+            QVERIFY(grid.columnViewportPosition(1) >= grid.viewport()->width());
         }
     }
 
@@ -291,9 +376,24 @@ private slots:
 
     void controlCharactersShowOnOneLine() {
         ShownWindow shown({"TAB=a\tb\nc"});
-        const QString shownText = shown.Grid().model()->index(0, 1).data().toString();
-        QCOMPARE(shownText, QString::fromUtf8("a\u2409b\u240Ac"));
+        const QModelIndex value = shown.Grid().model()->index(0, 1);
+        QCOMPARE(value.data(Qt::AccessibleTextRole).toString(),
+                 QString::fromUtf8("a\u2409b\u240Ac"));
         QCOMPARE(shown.Grid().Cells(1, 1), std::string("a\tb\nc"));
+    }
+
+    // A tab shows as a boxed symbol; the character U+2409 in a value shows as itself.
+    void aControlSymbolLooksUnlikeTheSameCharacterInTheText() {
+        ShownWindow shown({"A=\t", "B=\xe2\x90\x89", "C=1"}, false);
+        vcl::TStringGrid& grid = shown.Grid();
+        grid.SetRow(3);  // both cells compared unhighlighted
+        const auto cellImage = [&](int viewRow) {
+            return grid.viewport()
+                ->grab(grid.visualRect(grid.model()->index(viewRow, 1)))
+                .toImage();
+        };
+        QVERIFY(inked(grid, 0, 1));
+        QVERIFY(cellImage(0) != cellImage(1));
     }
 
     void theWindowCannotGetSmallerThanItsMinimum() {

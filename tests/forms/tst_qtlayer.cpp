@@ -54,25 +54,40 @@ class QtLayerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void visibleText_data() {
+    // What a cell holds as text, and what a screen reader reads of it.
+    void cellAndAccessibleText_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << QByteArray("C:\\TEMP") << QStringLiteral("C:\\TEMP");
-        QTest::newRow("newline and tab")
-            << QByteArray("a\nb\tc") << QString::fromUtf8("a\u240Ab\u2409c");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("plain") << QByteArray("C:\\TEMP") << QStringLiteral("C:\\TEMP")
+                               << QStringLiteral("C:\\TEMP");
+        QTest::newRow("newline and tab") << QByteArray("a\nb\tc") << QStringLiteral("a\nb\tc")
+                                         << QString::fromUtf8("a\u240Ab\u2409c");
         QTest::newRow("carriage return, escape, delete")
-            << QByteArray("\r\x1b\x7f") << QString::fromUtf8("\u240D\u241B\u2421");
+            << QByteArray("\r\x1b\x7f") << QStringLiteral("\r\x1b\x7f")
+            << QString::fromUtf8("\u240D\u241B\u2421");
         QTest::newRow("utf-8 letters stay")
-            << QByteArray("K\xc3\xb6ln") << QString::fromUtf8("Köln");
+            << QByteArray("K\xc3\xb6ln") << QString::fromUtf8("Köln") << QString::fromUtf8("Köln");
         QTest::newRow("line separator")
-            << QByteArray("a\xe2\x80\xa8z") << QString::fromUtf8("a\u2426z");
-        QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz");
+            << QByteArray("a\xe2\x80\xa8z") << QString::fromUtf8("a\u2028z")
+            << QString::fromUtf8("a\u2426z");
+        QTest::newRow("C1 control") << QByteArray("a\xc2\x85z") << QString::fromUtf8("a\u0085z")
+                                    << QString::fromUtf8("a\u2426z");
+        // A control picture in the text itself stays what it is.
+        QTest::newRow("literal symbol for tab")
+            << QByteArray("a\xe2\x90\x89z") << QString::fromUtf8("a\u2409z")
+            << QString::fromUtf8("a\u2409z");
+        QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz")
+                                      << QString::fromUtf8("a\uFFFDz");
     }
 
-    void visibleText() {
+    void cellAndAccessibleText() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, shown);
-        QCOMPARE(vcl::VisibleText(std::string_view(bytes.constData(), bytes.size())), shown);
+        QFETCH(QString, cell);
+        QFETCH(QString, read);
+        const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+        QCOMPARE(vcl::CellText(view), cell);
+        QCOMPARE(vcl::AccessibleText(view), read);
     }
 
     void colours_data() {

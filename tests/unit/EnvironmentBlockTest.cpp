@@ -1,8 +1,8 @@
 #include "vcl/EnvironmentBlock.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -69,22 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                     FromStringsCase{"NulSplits", {"A=1\0B=2"s, "C=3"}, {"A=1", "B=2", "C=3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-bool Holds(const EnvironmentBlock& block, std::string_view entry) {
-    const auto strings = block.Strings();
-    return std::find(strings.begin(), strings.end(), entry) != strings.end();
-}
+// environ as the process started, copied before main runs.
+const std::vector<std::string> kEnvironAtStart = [] {
+    std::vector<std::string> strings;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        strings.emplace_back(*entry);
+    }
+    return strings;
+}();
 
-TEST(ProcessEnvironmentTest, SeesVariablesAsTheyAreNow) {
-    constexpr const char* kVariable = "TARVIK_CORE_TEST_VARIABLE";
-    ASSERT_EQ(setenv(kVariable, "x=y z", 1), 0);
-    const EnvironmentBlock withVariable = EnvironmentBlock::FromProcess();
-    const EnvironmentBlock fromSource = vcl::ProcessEnvironment()();
-    ASSERT_EQ(unsetenv(kVariable), 0);
-    const EnvironmentBlock withoutVariable = vcl::ProcessEnvironment()();
+// Qt's platform plugins unset variables they consume; the block must still hold them, and a
+// variable set later is not part of it.
+TEST(ProcessEnvironmentTest, HoldsTheBlockAsTheProcessReceivedIt) {
+    ASSERT_FALSE(kEnvironAtStart.empty()) << "the test needs a non-empty environment";
+    const std::string first = kEnvironAtStart.front();
+    const std::string name = first.substr(0, first.find('='));
+    ASSERT_EQ(unsetenv(name.c_str()), 0);
+    ASSERT_EQ(setenv("TARVIK_CORE_TEST_VARIABLE", "x=y z", 1), 0);
 
-    EXPECT_TRUE(Holds(withVariable, "TARVIK_CORE_TEST_VARIABLE=x=y z"));
-    EXPECT_TRUE(Holds(fromSource, "TARVIK_CORE_TEST_VARIABLE=x=y z"));
-    EXPECT_FALSE(Holds(withoutVariable, "TARVIK_CORE_TEST_VARIABLE=x=y z"));
+    EXPECT_EQ(AsStrings(EnvironmentBlock::FromProcess().Strings()), kEnvironAtStart);
+    EXPECT_EQ(AsStrings(vcl::ProcessEnvironment()().Strings()), kEnvironAtStart);
+    ASSERT_EQ(unsetenv("TARVIK_CORE_TEST_VARIABLE"), 0);
+    ASSERT_EQ(setenv(name.c_str(), first.c_str() + name.size() + 1, 1), 0);
 }
 
 }  // namespace

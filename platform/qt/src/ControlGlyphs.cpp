@@ -15,14 +15,24 @@ constexpr std::array<const char*, 32> kControlNames = {
     "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
+// The label drawn for a character shown as a symbol, or null for one drawn as it is.
 const char* mnemonicFor(char16_t c) {
-    if (c >= kSymbolForNull && c < kSymbolForNull + 32) {
-        return kControlNames[c - kSymbolForNull];
+    if (!IsShownAsSymbol(c)) {
+        return nullptr;
     }
-    if (c == kSymbolForDelete) {
-        return "DEL";
+    if (c < kControlNames.size()) {
+        return kControlNames[c];
     }
-    return c == kSymbolForOtherControl ? "CTL" : nullptr;
+    switch (c) {
+        case 0x7F:
+            return "DEL";
+        case 0x2028:
+            return "LSEP";
+        case 0x2029:
+            return "PSEP";
+        default:
+            return "CTL";
+    }
 }
 
 // Draws one boxed mnemonic at x and returns its width.

@@ -10,6 +10,8 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setHighlightSections(false);
     setSectionResizeMode(QHeaderView::Interactive);
     setStretchLastSection(false);
+    // A drag may go down to nothing; the grid decides at the release what it keeps.
+    setMinimumSectionSize(0);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -22,11 +24,23 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     const QRect textRect = rect.adjusted(2, 2, -1, -1);
     painter->setClipRect(textRect);
-    painter->setPen(colours.color(QPalette::Active, QPalette::ButtonText));
+    // The header row shows the grid font in its colour, like every cell.
+    painter->setPen(colours.color(QPalette::Active, QPalette::Text));
     const QString text =
         model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter->restore();
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown();
+    QHeaderView::mousePressEvent(event);
+}
+
+// Qt fits a column to its contents on a double click on its divider; here the second click is
+// just a press, which may start a drag like the first.
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {

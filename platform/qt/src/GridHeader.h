@@ -5,17 +5,21 @@
 namespace vcl {
 
 // The grid's fixed header row: drawn like the data cells, text at 2, 2 from the cell's corner,
-// in the button-face colour, and reporting mouse releases after it has handled them.
+// in the button-face colour and the grid's font and text colour. It reports a mouse press
+// before and a release after it has handled them, so the grid can judge a divider drag.
 class GridHeader : public QHeaderView {
     Q_OBJECT
 public:
     explicit GridHeader(QWidget* parent);
 
 signals:
+    void MouseDown();
     void MouseUp();
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

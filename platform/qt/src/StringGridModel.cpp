@@ -16,19 +16,33 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : GridColCount();
 }
 
+namespace {
+
+QVariant textFor(const std::string& cell, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return CellText(cell);
+        case Qt::AccessibleTextRole:
+            return AccessibleText(cell);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (!index.isValid()) {
         return {};
     }
-    return VisibleText(columns_[std::size_t(index.column())][std::size_t(index.row()) + 1]);
+    return textFor(columns_[std::size_t(index.column())][std::size_t(index.row()) + 1], role);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= GridColCount() ||
-        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= GridColCount()) {
         return {};
     }
-    return VisibleText(columns_[std::size_t(section)].front());
+    return textFor(columns_[std::size_t(section)].front(), role);
 }
 
 Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {

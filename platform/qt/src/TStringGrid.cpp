@@ -11,6 +11,16 @@
 #include <algorithm>
 
 namespace vcl {
+namespace {
+
+// The class library's grid starts with five columns and five rows until told otherwise.
+constexpr int kInitialColCount = 5;
+constexpr int kInitialRowCount = 5;
+
+// A drag that would leave a column this wide or narrower is ignored.
+constexpr int kNarrowestDraggedWidth = 1;
+
+}  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), model_(new StringGridModel(this)), header_(new GridHeader(this)) {
@@ -18,8 +28,8 @@ TStringGrid::TStringGrid(QWidget* parent)
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
     setUpView();
-    SetColCount(5);
-    SetRowCount(5);
+    SetColCount(kInitialColCount);
+    SetRowCount(kInitialRowCount);
     SetDefaultRowHeight(defaultRowHeight_);
     keepHighlightWithoutFocus();
 }
@@ -30,7 +40,6 @@ void TStringGrid::setUpView() {
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    header_->setMinimumSectionSize(2 + GridLineWidth());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,7 +62,11 @@ void TStringGrid::setUpView() {
             colWidths_[std::size_t(col)] = size - GridLineWidth();
         }
     });
-    connect(header_, &GridHeader::MouseUp, this, &TStringGrid::MouseUp);
+    connect(header_, &GridHeader::MouseDown, this, [this] { widthsAtPress_ = colWidths_; });
+    connect(header_, &GridHeader::MouseUp, this, [this] {
+        undoTooNarrowDrag();
+        emit MouseUp();
+    });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &TStringGrid::keepOneRowSelected);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &TStringGrid::keepOneRowSelected);
 }
@@ -71,6 +84,16 @@ void TStringGrid::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange) {
         keepHighlightWithoutFocus();
+    }
+}
+
+// The column keeps the width it had when the drag began.
+void TStringGrid::undoTooNarrowDrag() {
+    for (std::size_t col = 0; col < colWidths_.size() && col < widthsAtPress_.size(); ++col) {
+        const int dragged = colWidths_[col];
+        if (dragged != widthsAtPress_[col] && dragged <= kNarrowestDraggedWidth) {
+            SetColWidths(int(col), widthsAtPress_[col]);
+        }
     }
 }
 

@@ -3,26 +3,33 @@
 namespace vcl {
 namespace {
 
-char16_t visibleFor(char16_t c) {
+constexpr char16_t kPictureForNull = 0x2400;
+constexpr char16_t kPictureForDelete = 0x2421;
+constexpr char16_t kPictureForOtherControl = 0x2426;
+
+char16_t pictureFor(char16_t c) {
     if (c < 0x20) {
-        return char16_t(kSymbolForNull + c);
+        return char16_t(kPictureForNull + c);
     }
-    if (c == 0x7F) {
-        return kSymbolForDelete;
-    }
-    // C1 controls and the Unicode line and paragraph separators would also break or hide text.
-    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
-        return kSymbolForOtherControl;
-    }
-    return c;
+    return c == 0x7F ? kPictureForDelete : kPictureForOtherControl;
 }
 
 }  // namespace
 
-QString VisibleText(std::string_view bytes) {
-    QString text = QString::fromLocal8Bit(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+QString CellText(std::string_view bytes) {
+    return QString::fromLocal8Bit(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+bool IsShownAsSymbol(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+QString AccessibleText(std::string_view bytes) {
+    QString text = CellText(bytes);
     for (QChar& c : text) {
-        c = QChar(visibleFor(c.unicode()));
+        if (IsShownAsSymbol(c.unicode())) {
+            c = QChar(pictureFor(c.unicode()));
+        }
     }
     return text;
 }

@@ -27,7 +27,10 @@ public:
     // even when bytes lack their own terminator.
     explicit EnvironmentBlock(std::string bytes);
 
-    // A copy of this process's environ, in its order.
+    // This process's environment as exec handed it over, in its order. Variables unset or set
+    // since then do not count: the toolkit's platform plugins remove some they consume (such as
+    // DESKTOP_STARTUP_ID) while the application object is built. Where the system cannot tell
+    // the original block, a copy of environ as it is now.
     static EnvironmentBlock FromProcess();
 
     // A block holding strings in order. An empty string ends the block and a NUL inside a string

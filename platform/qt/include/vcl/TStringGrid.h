@@ -12,8 +12,10 @@ class GridHeader;
 
 // A grid of 8-bit strings whose row 0 is a fixed header row and whose other rows are data rows:
 // grid row r is view row r - 1. One whole row is always highlighted, in the same colours with
-// and without the focus; cells are read-only; columns are resized from the header; the grid
-// never scrolls sideways. Sizes are in pixels; a column width excludes the grid line after it.
+// and without the focus; cells are read-only; the grid never scrolls sideways. A column is
+// resized only by dragging its divider in the header: a drag that would leave it 1 pixel wide
+// or narrower is ignored, and a double click on the divider does nothing. Sizes are in pixels; a
+// column width excludes the grid line after it.
 class TStringGrid : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int ColCount READ ColCount WRITE SetColCount)
@@ -88,12 +90,14 @@ private:
     void setUpView();
     void keepHighlightWithoutFocus();
     void applySectionWidth(int col);
+    void undoTooNarrowDrag();
     void keepOneRowSelected();
     void checkCell(int col, int row) const;
 
     StringGridModel* model_;
     GridHeader* header_;
     std::vector<int> colWidths_;
+    std::vector<int> widthsAtPress_;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     bool applyingWidth_ = false;

@@ -6,16 +6,18 @@
 
 namespace vcl {
 
-// The symbols VisibleText puts in place of control characters: U+2400 onwards for the 32 C0
-// controls, one for delete, and one for any other control or line separator.
-constexpr char16_t kSymbolForNull = 0x2400;
-constexpr char16_t kSymbolForDelete = 0x2421;
-constexpr char16_t kSymbolForOtherControl = 0x2426;
+// The text of 8-bit bytes in the locale's codeset, as a cell holds it: bytes that are no valid
+// text become the replacement character U+FFFD; control characters stay as they are, for the
+// grid to draw as visible symbols. The bytes themselves stay unchanged wherever they are kept.
+QString CellText(std::string_view bytes);
 
-// The text a cell shows for 8-bit bytes in the locale's encoding. Control characters (newline,
-// tab, escape and the like) become their visible symbols, so every cell stays on one line; bytes
-// that are no valid text show as the replacement character. The bytes themselves stay unchanged
-// wherever they are kept.
-QString VisibleText(std::string_view bytes);
+// True for a character the grid draws as a boxed symbol instead of a glyph: the C0 and C1
+// controls, delete, and the line and paragraph separators, which would break or hide text.
+bool IsShownAsSymbol(char16_t c);
+
+// CellText as a screen reader reads it: each character IsShownAsSymbol holds for is replaced
+// by its Unicode control picture (U+2400 onwards for C0, U+2421 for delete, U+2426 for the
+// others), so every cell reads as one line.
+QString AccessibleText(std::string_view bytes);
 
 }  // namespace vcl
