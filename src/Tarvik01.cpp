@@ -5,12 +5,17 @@
 #include "vcl/Exception.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/ModulePath.h"
 #include "vcl/TFontDialog.h"
+#include "vcl/TSpeedButton.h"
 #include "vcl/TStringGrid.h"
 #include "vcl/TStringList.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <utility>
 
@@ -29,12 +34,11 @@ constexpr int kRowPadding = 4;
 }  // namespace
 
 TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::TMainWindow), environment_(std::move(environment)) {
+    : vcl::TForm(parent), ui(new Ui::TMainWindow), environment_(std::move(environment)) {
     MainWindow = this;
     ui->setupUi(this);
-    ToolBar = ui->ToolBar;
-    StringGrid = ui->StringGrid;
-    FontDialog = new vcl::TFontDialog(this);
+    takeComponents();
+    bindShortCuts();
     connect(StringGrid, &vcl::TStringGrid::MouseUp, this, &TMainWindow::StringGridMouseUp);
     connect(StringGrid, &vcl::TStringGrid::Resized, this, &TMainWindow::FormResize);
     vcl::RunGuarded([this] { FormCreate(); });
@@ -45,6 +49,41 @@ TMainWindow::~TMainWindow() {
     vcl::RunGuarded([this] { FormDestroy(); });
     if (MainWindow == this) {
         MainWindow = nullptr;
+    }
+}
+
+void TMainWindow::takeComponents() {
+    ToolBar = ui->ToolBar;
+    ToolBar->setBackgroundRole(QPalette::Button);
+    FontDialog = new vcl::TFontDialog(this);
+    MainMenu = ui->MainMenu;
+    MnuFile = ui->MnuFile;
+    MnuFileExit = ui->MnuFileExit;
+    MnuEdit = ui->MnuEdit;
+    MnuEditCopy = ui->MnuEditCopy;
+    MnuOptions = ui->MnuOptions;
+    MnuOptToolBar = ui->MnuOptToolBar;
+    MnuOptHints = ui->MnuOptHints;
+    MnuOptSorted = ui->MnuOptSorted;
+    MnuOptFont = ui->MnuOptFont;
+    MnuHelp = ui->MnuHelp;
+    MnuHelpAbout = ui->MnuHelpAbout;
+    // The definition's one separator, named as the other items are.
+    N1 = MnuOptions->actions().at(MnuOptions->actions().indexOf(MnuOptSorted) - 1);
+    N1->setObjectName(QStringLiteral("N1"));
+    BtnExit = ui->BtnExit;
+    BtnCopy = ui->BtnCopy;
+    BtnHints = ui->BtnHints;
+    BtnFont = ui->BtnFont;
+    BtnSorted = ui->BtnSorted;
+    BtnHelp = ui->BtnHelp;
+    StringGrid = ui->StringGrid;
+}
+
+// Shortcuts work while the window is active, with its menus closed.
+void TMainWindow::bindShortCuts() {
+    for (QAction* item : findChildren<QAction*>()) {
+        vcl::BindShortCut(*item);
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "vcl/EnvironmentBlock.h"
-
-#include <QMainWindow>
+#include "vcl/Forms.h"
 
 #include <memory>
 
+class QAction;
 class QFrame;
+class QMenu;
+class QMenuBar;
 
 namespace Ui {
 class TMainWindow;
@@ -14,12 +16,13 @@ class TMainWindow;
 
 namespace vcl {
 class TFontDialog;
+class TSpeedButton;
 class TStringGrid;
 class TStringList;
 }  // namespace vcl
 
 // The main window: the environment list of this process, shown as a Name/Value grid.
-class TMainWindow : public QMainWindow {
+class TMainWindow : public vcl::TForm {
     Q_OBJECT
 public:
     // environment gives the block that every reload reads; the process's own by default.
@@ -29,8 +32,27 @@ public:
 
     // The form's components, as the form definition names them.
     QFrame* ToolBar = nullptr;
-    vcl::TStringGrid* StringGrid = nullptr;
     vcl::TFontDialog* FontDialog = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QMenu* MnuFile = nullptr;
+    QAction* MnuFileExit = nullptr;
+    QMenu* MnuEdit = nullptr;
+    QAction* MnuEditCopy = nullptr;
+    QMenu* MnuOptions = nullptr;
+    QAction* MnuOptToolBar = nullptr;
+    QAction* MnuOptHints = nullptr;
+    QAction* N1 = nullptr;
+    QAction* MnuOptSorted = nullptr;
+    QAction* MnuOptFont = nullptr;
+    QMenu* MnuHelp = nullptr;
+    QAction* MnuHelpAbout = nullptr;
+    vcl::TSpeedButton* BtnExit = nullptr;
+    vcl::TSpeedButton* BtnCopy = nullptr;
+    vcl::TSpeedButton* BtnHints = nullptr;
+    vcl::TSpeedButton* BtnFont = nullptr;
+    vcl::TSpeedButton* BtnSorted = nullptr;
+    vcl::TSpeedButton* BtnHelp = nullptr;
+    vcl::TStringGrid* StringGrid = nullptr;
 
     // Whether the next reload sorts the list. False until the window is first shown.
     bool ListSorted = false;
@@ -49,6 +71,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void takeComponents();
+    void bindShortCuts();
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& CanClose);

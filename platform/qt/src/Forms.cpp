@@ -2,6 +2,8 @@
 
 #include "vcl/Dialogs.h"
 
+#include <QToolTip>
+
 namespace vcl {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -31,6 +33,18 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         ShowException(error);
     }
     return false;
+}
+
+void TForm::SetShowHint(bool show) {
+    showHint_ = show;
+    if (!show) {
+        QToolTip::hideText();
+    }
+}
+
+bool HintsShownFor(const QWidget& control) {
+    const auto* form = qobject_cast<const TForm*>(control.window());
+    return form == nullptr || form->ShowHint();
 }
 
 void ShowException(const std::exception& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <exception>
@@ -40,6 +41,25 @@ public:
 private:
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
+
+// A form with a menu bar, as the form definitions build it. ShowHint says whether the hints
+// (tooltips) of its controls show; they all follow it.
+class TForm : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+public:
+    using QMainWindow::QMainWindow;
+
+    // True when created. Switching it off also hides a hint that is showing.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+
+private:
+    bool showHint_ = true;
+};
+
+// Whether control's hint may show: the ShowHint of the form it is on (true off any form).
+bool HintsShownFor(const QWidget& control);
 
 // The standard error box: the exception's message with the stop icon and one OK button, under
 // the application's title.

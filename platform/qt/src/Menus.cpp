@@ -1,0 +1,72 @@
+#include "vcl/Menus.h"
+
+#include <QAction>
+
+namespace vcl {
+namespace {
+
+constexpr TShortCut kShift = 0x2000;
+constexpr TShortCut kCtrl = 0x4000;
+constexpr TShortCut kAlt = 0x8000;
+constexpr int kFirstFunctionKey = 0x70;  // VK_F1
+constexpr int kFunctionKeys = 24;
+
+// Qt's key for a virtual-key code, or 0 when it has none here.
+int keyFor(int virtualKey) {
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+        return virtualKey;  // Qt numbers these keys by their characters, as Windows does
+    }
+    if (virtualKey >= kFirstFunctionKey && virtualKey < kFirstFunctionKey + kFunctionKeys) {
+        return Qt::Key_F1 + (virtualKey - kFirstFunctionKey);
+    }
+    return 0;
+}
+
+QString keyName(int virtualKey) {
+    if (virtualKey >= kFirstFunctionKey) {
+        return QStringLiteral("F%1").arg(virtualKey - kFirstFunctionKey + 1);
+    }
+    return QString(QChar(virtualKey));
+}
+
+}  // namespace
+
+QKeySequence ShortCutToKey(TShortCut shortCut) {
+    const int key = keyFor(shortCut & 0xFF);
+    if (key == 0) {
+        return {};
+    }
+    int modifiers = 0;
+    modifiers |= (shortCut & kShift) ? int(Qt::SHIFT) : 0;
+    modifiers |= (shortCut & kCtrl) ? int(Qt::CTRL) : 0;
+    modifiers |= (shortCut & kAlt) ? int(Qt::ALT) : 0;
+    return QKeySequence(modifiers | key);
+}
+
+QString ShortCutToText(TShortCut shortCut) {
+    const int virtualKey = shortCut & 0xFF;
+    if (keyFor(virtualKey) == 0) {
+        return {};
+    }
+    QString text;
+    text += (shortCut & kShift) ? QStringLiteral("Shift+") : QString();
+    text += (shortCut & kCtrl) ? QStringLiteral("Ctrl+") : QString();
+    text += (shortCut & kAlt) ? QStringLiteral("Alt+") : QString();
+    return text + keyName(virtualKey);
+}
+
+void BindShortCut(QAction& item) {
+    const QVariant value = item.property("ShortCut");
+    if (!value.isValid()) {
+        return;
+    }
+    const auto shortCut = TShortCut(value.toUInt());
+    const QString text = ShortCutToText(shortCut);
+    item.setShortcut(ShortCutToKey(shortCut));
+    item.setShortcutContext(Qt::WindowShortcut);
+    if (!text.isEmpty()) {
+        item.setText(item.text() + QLatin1Char('\t') + text);
+    }
+}
+
+}  // namespace vcl

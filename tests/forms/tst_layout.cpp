@@ -1,0 +1,364 @@
+// The main window as its form definition builds it: the toolbar and its speed buttons, the
+// menu bar with its items and shortcuts, and the font dialog's settings.
+#include "FormTestSupport.h"
+#include "Tarvik01.h"
+#include "vcl/Menus.h"
+#include "vcl/TFontDialog.h"
+#include "vcl/TSpeedButton.h"
+#include "vcl/TStringGrid.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolTip>
+
+#include <memory>
+
+namespace {
+
+struct ShownWindow {
+    ShownWindow() : environment{{"A=1", "B=2"}} {
+        window = std::make_unique<TMainWindow>(environment.Source());
+        window->resize(600, 400);
+        window->show();
+    }
+    FakeEnvironment environment;
+    std::unique_ptr<TMainWindow> window;
+};
+
+vcl::TSpeedButton* button(const TMainWindow& window, const QString& name) {
+    return window.findChild<vcl::TSpeedButton*>(name);
+}
+
+QStringList itemNames(const QMenu& menu) {
+    QStringList names;
+    for (const QAction* item : menu.actions()) {
+        names << item->objectName();
+    }
+    return names;
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theToolBarIsAStripAlongTheTop() {
+        ShownWindow shown;
+        const QFrame* toolBar = shown.window->ToolBar;
+        QCOMPARE(toolBar->geometry(), QRect(0, 0, shown.window->centralWidget()->width(), 23));
+        QCOMPARE(toolBar->frameShape(), QFrame::Panel);
+        QCOMPARE(toolBar->frameShadow(), QFrame::Raised);
+        QCOMPARE(toolBar->lineWidth(), 1);
+        QCOMPARE(toolBar->backgroundRole(), QPalette::Button);
+        QVERIFY(toolBar->autoFillBackground());
+        QCOMPARE(toolBar->focusPolicy(), Qt::NoFocus);
+        QVERIFY(shown.window->ShowHint());
+    }
+
+    void theGridTakesTheRestOfTheClientArea() {
+        ShownWindow shown;
+        const QWidget* client = shown.window->centralWidget();
+        const vcl::TStringGrid* grid = shown.window->StringGrid;
+        QCOMPARE(grid->geometry(), QRect(0, 23, client->width(), client->height() - 23));
+        shown.window->ToolBar->hide();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(grid->geometry(), QRect(QPoint(0, 0), client->size()));
+        shown.window->ToolBar->show();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(grid->geometry(), QRect(0, 23, client->width(), client->height() - 23));
+        QCOMPARE(grid->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    }
+
+    void speedButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("groupIndex");
+        QTest::addColumn<bool>("allowAllUp");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("BtnExit") << "BtnExit" << 5 << "Exit application" << 0 << false << false;
+        QTest::newRow("BtnCopy") << "BtnCopy" << 30 << "Copy current line to clipboard" << 0
+                                 << false << false;
+        QTest::newRow("BtnHints") << "BtnHints" << 55 << "Speedbutton hints" << 1 << true << true;
+        QTest::newRow("BtnSorted") << "BtnSorted" << 75 << "Sorted list" << 2 << true << true;
+        QTest::newRow("BtnFont") << "BtnFont" << 95 << "Change character font" << 0 << false
+                                 << false;
+        QTest::newRow("BtnHelp") << "BtnHelp" << 120 << "About this program" << 0 << false << false;
+    }
+
+    void speedButtons() {
+        QFETCH(QString, name);
+        QFETCH(int, left);
+        QFETCH(QString, hint);
+        QFETCH(int, groupIndex);
+        QFETCH(bool, allowAllUp);
+        QFETCH(bool, down);
+        ShownWindow shown;
+        const vcl::TSpeedButton* b = button(*shown.window, name);
+        QVERIFY(b);
+        QCOMPARE(b->parentWidget(), shown.window->ToolBar);
+        QCOMPARE(b->geometry(), QRect(left, 2, 20, 20));
+        QCOMPARE(b->Hint(), hint);
+        QCOMPARE(b->toolTip(), hint);
+        QCOMPARE(b->GroupIndex(), groupIndex);
+        QCOMPARE(b->AllowAllUp(), allowAllUp);
+        QCOMPARE(b->Down(), down);
+        QCOMPARE(b->isCheckable(), groupIndex != 0);
+        QCOMPARE(b->NumGlyphs(), 2);
+        QCOMPARE(b->Glyph().size(), QSize(32, 16));
+        QCOMPARE(b->iconSize(), QSize(16, 16));
+        QVERIFY(!b->autoRaise());
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QVERIFY(b->text().isEmpty());
+        QVERIFY(b->isEnabled());
+    }
+
+    // Each button is named by its hint; a two-state button tells whether it is pressed in.
+    void aScreenReaderNamesTheButtons() {
+        ShownWindow shown;
+        for (vcl::TSpeedButton* b : shown.window->ToolBar->findChildren<vcl::TSpeedButton*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), b->Hint());
+            QCOMPARE(bool(face->state().checkable), b->GroupIndex() != 0);
+            QCOMPARE(bool(face->state().checked), b->Down());
+        }
+        shown.window->BtnSorted->SetDown(false);
+        QVERIFY(!QAccessible::queryAccessibleInterface(shown.window->BtnSorted)->state().checked);
+    }
+
+    // Only the left button, pressed and released over the button, clicks it.
+    void aButtonActsOnlyOnALeftClickOverIt() {
+        ShownWindow shown;
+        vcl::TSpeedButton* exit = shown.window->BtnExit;
+        QSignalSpy clicks(exit, &QAbstractButton::clicked);
+        const QPoint inside(10, 10);
+        QTest::mouseClick(exit, Qt::RightButton, {}, inside);
+        QTest::mouseClick(exit, Qt::MiddleButton, {}, inside);
+        QCOMPARE(clicks.count(), 0);
+        QTest::mousePress(exit, Qt::LeftButton, {}, inside);
+        QTest::mouseMove(exit, QPoint(40, 10));
+        QTest::mouseRelease(exit, Qt::LeftButton, {}, QPoint(40, 10));
+        QCOMPARE(clicks.count(), 0);
+        QTest::mouseClick(exit, Qt::LeftButton, {}, inside);
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(!exit->Down());
+    }
+
+    // A two-state button flips first, and its click then sees the new state.
+    void aToggleButtonFlipsBeforeItsClickIsReported() {
+        ShownWindow shown;
+        vcl::TSpeedButton* sorted = shown.window->BtnSorted;
+        QList<bool> seen;
+        connect(sorted, &QAbstractButton::clicked, this, [&] { seen << sorted->Down(); });
+        QTest::mouseClick(sorted, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(sorted, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(seen, QList<bool>({false, true}));
+        QVERIFY(shown.window->BtnHints->Down());  // buttons of other groups stay as they were
+    }
+
+    void groupsAndAllowAllUp() {
+        QWidget strip;
+        vcl::TSpeedButton a(&strip), b(&strip), other(&strip), plain(&strip);
+        for (vcl::TSpeedButton* each : {&a, &b}) {
+            each->SetGroupIndex(3);
+        }
+        other.SetGroupIndex(4);
+        other.SetAllowAllUp(true);
+        a.SetDown(true);
+        other.SetDown(true);
+        b.click();
+        QVERIFY(b.Down() && !a.Down() && other.Down());
+        b.click();  // without AllowAllUp a down button stays down
+        QVERIFY(b.Down());
+        other.click();
+        QVERIFY(!other.Down());
+        plain.SetDown(true);
+        QVERIFY(!plain.Down());
+    }
+
+    void hintsShowOnlyWhileTheFormsShowHintIsOn() {
+        ShownWindow shown;
+        vcl::TSpeedButton* font = shown.window->BtnFont;
+        const auto askForHint = [&] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), font->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(font, &help);
+            return QToolTip::isVisible() && QToolTip::text() == font->Hint();
+        };
+        QVERIFY(askForHint());
+        shown.window->SetShowHint(false);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(!askForHint());
+        shown.window->SetShowHint(true);
+        QVERIFY(askForHint());
+        QToolTip::hideText();
+    }
+
+    // No other control of the window has a hint of its own.
+    void onlyTheSpeedButtonsHaveHints() {
+        ShownWindow shown;
+        for (const QWidget* widget : shown.window->findChildren<QWidget*>()) {
+            if (!qobject_cast<const vcl::TSpeedButton*>(widget)) {
+                QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+            }
+        }
+    }
+
+    // At twice the pixel density every glyph pixel becomes a 2 x 2 block of the same colour.
+    void picturesScaleWithoutBlur() {
+        ShownWindow shown;
+        const QImage image = shown.window->BtnHints->icon()
+                                 .pixmap(QSize(16, 16), 2.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        int colours = 0;
+        for (int y = 0; y < 32; y += 2) {
+            for (int x = 0; x < 32; x += 2) {
+                const QRgb pixel = image.pixel(x, y);
+                QCOMPARE(image.pixel(x + 1, y), pixel);
+                QCOMPARE(image.pixel(x, y + 1), pixel);
+                QCOMPARE(image.pixel(x + 1, y + 1), pixel);
+                colours += pixel != image.pixel(0, 0);
+            }
+        }
+        QVERIFY(colours > 0);
+    }
+
+    void theBackgroundOfAPictureIsTransparent() {
+        ShownWindow shown;
+        const QImage up = shown.window->BtnExit->icon().pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(qAlpha(up.pixel(0, 15)), 0);
+        const QImage glyph = shown.window->BtnExit->Glyph().toImage();
+        QCOMPARE(glyph.pixelColor(0, 15), QColor(128, 128, 0));
+    }
+
+    void theMenuBarHoldsItsMenus() {
+        ShownWindow shown;
+        QCOMPARE(shown.window->menuBar(), shown.window->MainMenu);
+        QStringList titles;
+        for (const QAction* menu : shown.window->MainMenu->actions()) {
+            titles << menu->text();
+        }
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Options", "&Help"}));
+        QCOMPARE(itemNames(*shown.window->MnuFile), QStringList({"MnuFileExit"}));
+        QCOMPARE(itemNames(*shown.window->MnuEdit), QStringList({"MnuEditCopy"}));
+        QCOMPARE(itemNames(*shown.window->MnuOptions),
+                 QStringList({"MnuOptToolBar", "MnuOptHints", "N1", "MnuOptSorted", "MnuOptFont"}));
+        QCOMPARE(itemNames(*shown.window->MnuHelp), QStringList({"MnuHelpAbout"}));
+        QVERIFY(shown.window->N1->isSeparator());
+    }
+
+    // An item shows its caption, and after a tab the text of its shortcut.
+    void menuItems_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("MnuFileExit") << "MnuFileExit"
+                                     << "E&xit\tAlt+X" << QKeySequence("Alt+X");
+        QTest::newRow("MnuEditCopy") << "MnuEditCopy"
+                                     << "&Copy\tCtrl+C" << QKeySequence("Ctrl+C");
+        QTest::newRow("MnuOptToolBar") << "MnuOptToolBar"
+                                       << "&ToolBar" << QKeySequence();
+        QTest::newRow("MnuOptHints") << "MnuOptHints"
+                                     << "&Hints" << QKeySequence();
+        QTest::newRow("MnuOptSorted") << "MnuOptSorted"
+                                      << "&Sorted\tCtrl+S" << QKeySequence("Ctrl+S");
+        QTest::newRow("MnuOptFont") << "MnuOptFont"
+                                    << "&Font...\tCtrl+F" << QKeySequence("Ctrl+F");
+        QTest::newRow("MnuHelpAbout") << "MnuHelpAbout"
+                                      << "&About...\tF1" << QKeySequence("F1");
+    }
+
+    void menuItems() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, key);
+        ShownWindow shown;
+        const QAction* item = shown.window->findChild<QAction*>(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), text);
+        QCOMPARE(item->shortcut(), key);
+        QVERIFY(!item->isCheckable() && !item->isChecked());
+        QVERIFY(item->isEnabled() && item->isVisible());
+    }
+
+    // A shortcut works while the window is active, with the menus closed.
+    void shortcutsWorkWithoutOpeningTheMenu() {
+        ShownWindow shown;
+        shown.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        QSignalSpy exits(shown.window->MnuFileExit, &QAction::triggered);
+        QSignalSpy abouts(shown.window->MnuHelpAbout, &QAction::triggered);
+        QTest::keyClick(shown.window->StringGrid, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(shown.window->StringGrid, Qt::Key_F1);
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(abouts.count(), 1);
+        QVERIFY(!shown.window->MnuFile->isVisible());
+    }
+
+    void theFontDialogHoldsTheGridFont() {
+        ShownWindow shown;
+        const vcl::TFont& font = shown.window->FontDialog->Font;
+        QCOMPARE(font.Name(), std::string("Arial"));
+        QCOMPARE(font.Height(), -13);
+        QCOMPARE(font.Charset(), vcl::ANSI_CHARSET);
+        QCOMPARE(font.Color(), vcl::clWindowText);
+        QVERIFY(font.Style().Empty());
+    }
+};
+
+// The shortcut values of the form definition and edge values around them.
+class ShortCutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortCuts_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("none") << 0 << "" << QKeySequence();
+        QTest::newRow("Alt+X") << 32856 << "Alt+X" << QKeySequence(Qt::ALT | Qt::Key_X);
+        QTest::newRow("Ctrl+C") << 16451 << "Ctrl+C" << QKeySequence(Qt::CTRL | Qt::Key_C);
+        QTest::newRow("Ctrl+S") << 16467 << "Ctrl+S" << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("Ctrl+F") << 16454 << "Ctrl+F" << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("F1") << 112 << "F1" << QKeySequence(Qt::Key_F1);
+        QTest::newRow("F24") << 0x87 << "F24" << QKeySequence(Qt::Key_F24);
+        QTest::newRow("after F24") << 0x88 << "" << QKeySequence();
+        QTest::newRow("before F1") << 0x6F << "" << QKeySequence();
+        QTest::newRow("digit 0") << 0x30 << "0" << QKeySequence(Qt::Key_0);
+        QTest::newRow("Shift+9") << 0x2039 << "Shift+9" << QKeySequence(Qt::SHIFT | Qt::Key_9);
+        QTest::newRow("letter A") << 0x41 << "A" << QKeySequence(Qt::Key_A);
+        QTest::newRow("all three, in order")
+            << 0xE05A << "Shift+Ctrl+Alt+Z"
+            << QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_Z);
+        QTest::newRow("modifier without a key") << 0x4000 << "" << QKeySequence();
+        QTest::newRow("lower-case code is no key") << 0x4061 << "" << QKeySequence();
+        QTest::newRow("space") << 0x20 << "" << QKeySequence();
+    }
+
+    void shortCuts() {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, key);
+        QCOMPARE(vcl::ShortCutToText(vcl::TShortCut(value)), text);
+        QCOMPARE(vcl::ShortCutToKey(vcl::TShortCut(value)), key);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    vcl::TApplication application(argc, argv);
+    LayoutTest layout;
+    ShortCutTest shortCuts;
+    return QTest::qExec(&layout, argc, argv) | QTest::qExec(&shortCuts, argc, argv);
+}
+
+#include "tst_layout.moc"
