@@ -4,28 +4,11 @@
 import os
 import struct
 import sys
-import zlib
 
-# The standard 16-colour Windows VGA palette, in palette-index order, with the
-# character that stands for each colour in the art.  '.' is transparent.
-PALETTE = [
-    ("K", (0, 0, 0)),        # 0  black
-    ("r", (128, 0, 0)),      # 1  dark red
-    ("g", (0, 128, 0)),      # 2  dark green
-    ("y", (128, 128, 0)),    # 3  olive
-    ("b", (0, 0, 128)),      # 4  navy
-    ("p", (128, 0, 128)),    # 5  purple
-    ("t", (0, 128, 128)),    # 6  teal
-    ("L", (192, 192, 192)),  # 7  light grey
-    ("D", (128, 128, 128)),  # 8  dark grey
-    ("R", (255, 0, 0)),      # 9  red
-    ("G", (0, 255, 0)),      # 10 green
-    ("Y", (255, 255, 0)),    # 11 yellow
-    ("B", (0, 0, 255)),      # 12 blue
-    ("M", (255, 0, 255)),    # 13 magenta
-    ("C", (0, 255, 255)),    # 14 cyan
-    ("W", (255, 255, 255)),  # 15 white
-]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pixelart import PALETTE, parse_grid, png_bytes  # noqa: E402
+
+# The art uses the palette's characters; '.' is transparent.
 TRANSPARENT = "."
 
 # 32 x 32, top row first.  Lit from the upper left: white/light-grey bevels
@@ -72,23 +55,9 @@ BIG_SCALE = 8
 
 def parse_art():
     """Return a SIZE x SIZE grid of palette indices (None = transparent)."""
-    index_of = {ch: i for i, (ch, _) in enumerate(PALETTE)}
-    if len(ART) != SIZE:
-        sys.exit("art has %d rows, expected %d" % (len(ART), SIZE))
-    grid = []
-    for y, row in enumerate(ART):
-        if len(row) != SIZE:
-            sys.exit("art row %d has %d columns, expected %d" % (y, len(row), SIZE))
-        line = []
-        for x, ch in enumerate(row):
-            if ch == TRANSPARENT:
-                line.append(None)
-            elif ch in index_of:
-                line.append(index_of[ch])
-            else:
-                sys.exit("unknown colour character %r at row %d, column %d" % (ch, y, x))
-        grid.append(line)
-    return grid
+    symbols = {ch: i for i, (ch, _) in enumerate(PALETTE)}
+    symbols[TRANSPARENT] = None
+    return parse_grid(ART, SIZE, SIZE, symbols, "the icon's art")
 
 
 def ico_bytes(grid):
@@ -140,29 +109,10 @@ def ico_bytes(grid):
     return icondir + entry + image
 
 
-def png_bytes(grid, scale):
-    """An RGBA PNG of the grid, each pixel blown up to scale x scale."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    side = SIZE * scale
-    raw = bytearray()
-    for row in grid:
-        line = bytearray()
-        for idx in row:
-            if idx is None:
-                px = b"\x00\x00\x00\x00"
-            else:
-                px = bytes(PALETTE[idx][1]) + b"\xff"
-            line += px * scale
-        for _ in range(scale):
-            raw += b"\x00" + line          # filter type 0 (None)
-    ihdr = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", ihdr)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
+def rgba(grid):
+    """The grid's pixels as (r, g, b, a), transparent ones clear."""
+    return [[(0, 0, 0, 0) if idx is None else PALETTE[idx][1] + (255,) for idx in row]
+            for row in grid]
 
 
 def main():
@@ -170,8 +120,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "Tarvik.ico": ico_bytes(grid),
-        "Tarvik.png": png_bytes(grid, 1),
-        "Tarvik-256.png": png_bytes(grid, BIG_SCALE),
+        "Tarvik.png": png_bytes(rgba(grid), 1),
+        "Tarvik-256.png": png_bytes(rgba(grid), BIG_SCALE),
     }
     for name, data in outputs.items():
         path = os.path.join(here, name)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace vcl {
+
+// The index-th of numGlyphs equal parts of a speed button's glyph bitmap, side by side from the
+// left, each bitmap.width() / numGlyphs pixels wide (a remainder is unused), with every pixel of
+// the bottom-left pixel's colour made transparent. A null pixmap when the bitmap is null,
+// numGlyphs is below 1 or wider than the bitmap, or index is outside 0 .. numGlyphs - 1.
+QPixmap GlyphPart(const QImage& bitmap, int numGlyphs, int index);
+
+// The icon of a speed button whose glyph bitmap holds two glyphs (NumGlyphs 2): the left one in
+// every mode and state but disabled, the right one when disabled; the style adds no effect of
+// its own. A null icon when the bitmap is null.
+// Pixel art must not blur on a screen of device-pixel ratio 2 (or 3): the icon carries each
+// glyph also at twice (and three times) its size, enlarged by whole pixels (nearest neighbour,
+// Qt::FastTransformation) and tagged with that device-pixel ratio, so Qt draws it unscaled.
+// Other ratios get the nearest of those, scaled by Qt.
+QIcon GlyphIcon(const QImage& bitmap);
+
+}  // namespace vcl
