@@ -148,7 +148,7 @@ private slots:
         QFETCH(int, part);
         const QImage bitmap = glyphResource(QStringLiteral("BtnHints"));
         const QImage glyph = vcl::GlyphPart(bitmap, 2, part).toImage();
-        const QPixmap drawn = vcl::GlyphIcon(bitmap).pixmap(QSize(16, 16), ratio, mode, state);
+        const QPixmap drawn = vcl::GlyphIcon(bitmap, 2).pixmap(QSize(16, 16), ratio, mode, state);
         QCOMPARE(drawn.devicePixelRatio(), qreal(ratio));
         const QImage image = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(16, 16) * ratio);
@@ -164,7 +164,7 @@ private slots:
         }
     }
 
-    void iconOfNoBitmapIsNull() { QVERIFY(vcl::GlyphIcon(QImage()).isNull()); }
+    void iconOfNoBitmapIsNull() { QVERIFY(vcl::GlyphIcon(QImage(), 2).isNull()); }
 };
 
 TARVIK_FORM_TEST_MAIN(GlyphTest)

@@ -29,9 +29,9 @@ QPixmap GlyphPart(const QImage& bitmap, int numGlyphs, int index) {
     return pixmap;
 }
 
-QIcon GlyphIcon(const QImage& bitmap) {
-    const QPixmap up = GlyphPart(bitmap, 2, 0);
-    const QPixmap disabled = GlyphPart(bitmap, 2, 1);
+QIcon GlyphIcon(const QImage& bitmap, int numGlyphs) {
+    const QPixmap up = GlyphPart(bitmap, numGlyphs, 0);
+    const QPixmap disabled = numGlyphs > 1 ? GlyphPart(bitmap, numGlyphs, 1) : up;
     QIcon icon;
     if (up.isNull()) {
         return icon;

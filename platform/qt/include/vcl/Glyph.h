@@ -12,13 +12,13 @@ namespace vcl {
 // numGlyphs is below 1 or wider than the bitmap, or index is outside 0 .. numGlyphs - 1.
 QPixmap GlyphPart(const QImage& bitmap, int numGlyphs, int index);
 
-// The icon of a speed button whose glyph bitmap holds two glyphs (NumGlyphs 2): the left one in
-// every mode and state but disabled, the right one when disabled; the style adds no effect of
-// its own. A null icon when the bitmap is null.
+// The icon of a speed button whose glyph bitmap holds numGlyphs glyphs: the first in every mode
+// and state but disabled, the second (the first when there is only one) when disabled; the
+// style adds no effect of its own. A null icon when GlyphPart gives no first glyph.
 // Pixel art must not blur on a screen of device-pixel ratio 2 (or 3): the icon carries each
 // glyph also at twice (and three times) its size, enlarged by whole pixels (nearest neighbour,
 // Qt::FastTransformation) and tagged with that device-pixel ratio, so Qt draws it unscaled.
 // Other ratios get the nearest of those, scaled by Qt.
-QIcon GlyphIcon(const QImage& bitmap);
+QIcon GlyphIcon(const QImage& bitmap, int numGlyphs);
 
 }  // namespace vcl
