@@ -567,7 +567,7 @@ private slots:
         const TFont second = makeFont("DejaVu Serif", -20, {TFontStyle::fsBold}, kRed);
         const TFont last = makeFont("Liberation Mono", -12);
         std::vector<TFont> seen;
-        vcl::SetFontDialogHandler([&](vcl::FontDialogSession& session) {
+        const FontDialogAnswer answer([&](vcl::FontDialogSession& session) {
             seen.push_back(session.Font());
             session.Apply(first);
             session.Apply(second);
@@ -583,7 +583,7 @@ private slots:
     void aHandlerCancelsAfterApply() {
         AppliedFonts applied(*component_);
         const TFont chosen = makeFont("DejaVu Sans", -16, {TFontStyle::fsUnderline});
-        vcl::SetFontDialogHandler([&](vcl::FontDialogSession& session) {
+        const FontDialogAnswer answer([&](vcl::FontDialogSession& session) {
             session.Apply(chosen);
             return session.Cancel();
         });
@@ -594,7 +594,7 @@ private slots:
 
     void aHandlerAnsweringOkWithoutAFontKeepsFont() {
         component_->Font = makeFont("DejaVu Sans", -16);
-        vcl::SetFontDialogHandler([](vcl::FontDialogSession&) { return true; });
+        const FontDialogAnswer answer([](vcl::FontDialogSession&) { return true; });
         QVERIFY(component_->Execute());
         QCOMPARE(component_->Font, makeFont("DejaVu Sans", -16));
     }
@@ -602,7 +602,7 @@ private slots:
     void aHandlerCannotApplyWithoutAnApplyButton() {
         component_->Options = vcl::TFontDialogOption::fdEffects;
         AppliedFonts applied(*component_);
-        vcl::SetFontDialogHandler([](vcl::FontDialogSession& session) {
+        const FontDialogAnswer answer([](vcl::FontDialogSession& session) {
             session.Apply(makeFont("DejaVu Sans", -16));
             return session.Cancel();
         });
@@ -611,9 +611,12 @@ private slots:
         QCOMPARE(component_->Font, TFont());
     }
 
-    void anEmptyHandlerRestoresTheRealDialog() {
-        vcl::SetFontDialogHandler([](vcl::FontDialogSession& session) { return session.Cancel(); });
-        vcl::SetFontDialogHandler({});
+    void theRealDialogIsBackOnceTheAnswerIsGone() {
+        {
+            const FontDialogAnswer answer(
+                [](vcl::FontDialogSession& session) { return session.Cancel(); });
+            QVERIFY(!component_->Execute());
+        }
         bool opened = false;
         const bool ok = execute(
             *component_, [](const OpenDialog& open) { open.press(QDialogButtonBox::Ok); }, &opened);

@@ -339,7 +339,9 @@ FontSelection FontChooser::selection() const {
     chosen.face = faceEdit_->text();
     chosen.bold = (style & 2) != 0;
     chosen.italic = (style & 1) != 0;
-    chosen.points = sizeAccepted() ? sizeEdit_->text().toInt() : opened_.points;
+    // Read as the size box's validator reads it.
+    chosen.points =
+        sizeAccepted() ? sizeEdit_->validator()->locale().toInt(sizeEdit_->text()) : opened_.points;
     chosen.underline = underlineBox_->isChecked();
     chosen.strikeOut = strikeOutBox_->isChecked();
     chosen.color = colorBox_->currentData().toInt();
