@@ -3,10 +3,12 @@
 #include "vcl/Dialogs.h"
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/Forms.h"
+#include "vcl/TFontDialog.h"
 
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Runs a QtTest class under the program's own application object, offscreen, with the
@@ -47,4 +49,17 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     std::vector<vcl::MessageRequest> shown;
+};
+
+// Answers every font dialog with answer until it goes out of scope, then restores the real one:
+//     FontDialogAnswer answer([&](vcl::FontDialogSession& s) { s.Apply(font); return s.Cancel();
+//     });
+class FontDialogAnswer {
+public:
+    explicit FontDialogAnswer(vcl::FontDialogHandler answer) {
+        vcl::SetFontDialogHandler(std::move(answer));
+    }
+    ~FontDialogAnswer() { vcl::SetFontDialogHandler({}); }
+    FontDialogAnswer(const FontDialogAnswer&) = delete;
+    FontDialogAnswer& operator=(const FontDialogAnswer&) = delete;
 };
