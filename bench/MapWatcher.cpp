@@ -78,8 +78,7 @@ std::uint32_t MapWatcher::Atom(const char* name) {
 
 std::uint32_t MapWatcher::WindowPid(std::uint32_t window) {
     Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
+        connection_, xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
     if (!reply || xcb_get_property_value_length(reply.get()) != 4) {
         return 0;

@@ -404,7 +404,7 @@ int SummaryReporter::PrintSummary() const {
     const auto minimal = Counter(kStartUpName, "minimal_ms");
     const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
     std::printf(
-        "  Start-up, spawn to the first mapped main window on Xvfb, median of %d alternate starts:\n",
+        "  Start-up, spawn to first mapped main window on Xvfb, median of %d starts each:\n",
         kStartUpRounds);
     out.Figure("  minimal Qt 6 program (empty QMainWindow)", minimal, "ms");
     out.Figure("  the real program", program, "ms");
