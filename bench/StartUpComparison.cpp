@@ -117,9 +117,20 @@ StartUpTimes CompareStartUp(const StartUpPlan& plan) {
     const std::vector<std::string> environment = ChildEnvironment(display.Name(), sandbox);
     MapWatcher watcher(display.Name());
     StartUpTimes times;
+    const auto time = [&](const std::string& path) {
+        return MillisecondsToWindow(watcher, path, environment, sandbox.work);
+    };
     for (int round = 0; round < plan.warmUpRounds + plan.rounds; ++round) {
-        const double programMs = MillisecondsToWindow(watcher, program, environment, sandbox.work);
-        const double minimalMs = MillisecondsToWindow(watcher, minimal, environment, sandbox.work);
+        // Each goes first every other round, so neither always finds the caches the other warmed.
+        double programMs = 0;
+        double minimalMs = 0;
+        if (round % 2 == 0) {
+            programMs = time(program);
+            minimalMs = time(minimal);
+        } else {
+            minimalMs = time(minimal);
+            programMs = time(program);
+        }
         if (round >= plan.warmUpRounds) {
             times.programMs.push_back(programMs);
             times.minimalMs.push_back(minimalMs);
