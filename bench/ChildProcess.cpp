@@ -82,6 +82,9 @@ pid_t Spawn(const ChildCommand& command) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
+    if (!command.workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, command.workingDirectory.c_str());
+    }
     char** env = command.environment != nullptr ? envp.data() : environ;
     pid_t pid = 0;
     const int error =

@@ -15,7 +15,8 @@ struct ChildCommand {
     std::vector<std::string> args;
     const std::vector<std::string>* environment = nullptr;  // exactly these; null: this process's
     bool searchPath = false;
-    bool quiet = false;  // stdout and stderr to /dev/null
+    bool quiet = false;                 // stdout and stderr to /dev/null
+    std::string workingDirectory = {};  // empty: this process's
 };
 
 // Starts the child with posix_spawn(p), no shell involved. Throws std::runtime_error on failure.

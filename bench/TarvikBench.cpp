@@ -1,8 +1,9 @@
 // Benchmarks of reading the environment into the main window's grid, against GNU sort -f on the
-// same lines, and of the program's peak memory with a large environment. A summary of the figures
-// and their goals follows the benchmark table.
+// same lines, of the program's peak memory with a large environment, and of its start-up against
+// a minimal Qt program's. A summary of the figures and their goals follows the benchmark table.
 
 #include "ChildProcess.h"
+#include "StartUpComparison.h"
 #include "SyntheticEnvironment.h"
 #include "Tarvik01.h"
 #include "vcl/Collation.h"
@@ -33,6 +34,9 @@
 #ifndef TARVIK_PROGRAM
 #error "TARVIK_PROGRAM must name the Tarvik binary"
 #endif
+#ifndef MINIMAL_WINDOW_PROGRAM
+#error "MINIMAL_WINDOW_PROGRAM must name the minimal Qt program"
+#endif
 
 namespace {
 
@@ -49,10 +53,14 @@ constexpr rlim_t kStackLimit = rlim_t{64} << 20;  // a quarter of it, capped at 
 constexpr std::chrono::milliseconds kSettleQuiet{500};
 constexpr std::chrono::milliseconds kSettleLimit{10'000};
 
+constexpr int kStartUpRounds = 40;
+constexpr int kStartUpWarmUpRounds = 2;
+
 // Goals.
 constexpr double kFillGoalMs = 300;
 constexpr double kScaleGoal = 15;
 constexpr double kMemoryGoalMB = 100;
+constexpr double kStartUpGoal = 1.10;
 
 std::string ReadAndFillName(bool sorted, std::size_t lines) {
     return std::string("BM_ReadAndFill/") + (sorted ? "sorted/" : "block/") + std::to_string(lines);
@@ -61,6 +69,7 @@ std::string SortName(std::size_t lines) {
     return "BM_SortF/" + std::to_string(lines);
 }
 const char* const kPeakRssName = "BM_PeakRss/100000";
+const std::string kStartUpName = "BM_StartUp/" + std::to_string(kStartUpRounds);
 
 // Built once, so every benchmark of a size sees the very same lines.
 const std::vector<std::string>& Lines(std::size_t count) {
@@ -201,6 +210,25 @@ void BM_PeakRss(benchmark::State& state) {
     }
 }
 
+// Medians of the time from spawn to the first mapped main window, the real program's and the
+// minimal Qt program's, started alternately in one run.
+void BM_StartUp(benchmark::State& state) {
+    try {
+        bench::StartUpTimes times;
+        for (auto _ : state) {
+            times = bench::CompareStartUp(
+                {TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds, kStartUpWarmUpRounds});
+        }
+        const double program = bench::Median(times.programMs);
+        const double minimal = bench::Median(times.minimalMs);
+        state.counters["tarvik_ms"] = program;
+        state.counters["minimal_ms"] = minimal;
+        state.counters["ratio"] = program / minimal;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 void RegisterAll() {
     for (std::size_t lines : {kSmall, kLarge}) {
         for (bool sorted : {true, false}) {
@@ -218,6 +246,10 @@ void RegisterAll() {
             ->DisplayAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(kStartUpName.c_str(), BM_StartUp)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
@@ -284,13 +316,13 @@ std::string CollationLocale() {
 class GoalPrinter {
 public:
     void Figure(const std::string& what, std::optional<double> figure, const char* unit) {
-        std::printf("  %-50s %14s\n", what.c_str(), Format(figure, unit).c_str());
+        std::printf("  %-50s %14s\n", what.c_str(), Format(figure, unit, 1).c_str());
     }
     void Goal(const std::string& what, std::optional<double> figure, const char* unit,
-              const char* goal, std::optional<bool> met) {
+              const char* goal, std::optional<bool> met, int decimals = 1) {
         const char* verdict = !met ? "not measured" : *met ? "met" : "NOT MET";
-        std::printf("  %-50s %14s   %-30s %s\n", what.c_str(), Format(figure, unit).c_str(), goal,
-                    verdict);
+        std::printf("  %-50s %14s   %-30s %s\n", what.c_str(),
+                    Format(figure, unit, decimals).c_str(), goal, verdict);
         ++(!met ? unknown_ : *met ? met_ : missed_);
     }
     void Totals() const {
@@ -298,10 +330,10 @@ public:
     }
 
 private:
-    static std::string Format(std::optional<double> figure, const char* unit) {
+    static std::string Format(std::optional<double> figure, const char* unit, int decimals) {
         char text[64] = "not measured";
         if (figure) {
-            std::snprintf(text, sizeof text, "%.1f %s", *figure, unit);
+            std::snprintf(text, sizeof text, "%.*f %s", decimals, *figure, unit);
         }
         return text;
     }
@@ -368,6 +400,16 @@ int SummaryReporter::PrintSummary() const {
     out.Figure("  100000-line environment", full, "MB");
     out.Goal("  difference", diff, "MB", "goal <= 100 MB",
              Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
+    const auto program = Counter(kStartUpName, "tarvik_ms");
+    const auto minimal = Counter(kStartUpName, "minimal_ms");
+    const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
+    std::printf(
+        "  Start-up, spawn to first mapped main window on Xvfb, median of %d starts each:\n",
+        kStartUpRounds);
+    out.Figure("  minimal Qt 6 program (empty QMainWindow)", minimal, "ms");
+    out.Figure("  the real program", program, "ms");
+    out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
+             Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
     out.Totals();
     for (const auto& [name, message] : errors_) {
         std::printf("  FAILED %s: %s\n", name.c_str(), message.c_str());

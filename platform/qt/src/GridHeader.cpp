@@ -14,6 +14,12 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setMinimumSectionSize(0);
 }
 
+// QHeaderView's own hint lays out every caption in bold, which loads a bold face at start-up
+// that the grid never draws; the view takes the header's height from its fixed bounds anyway.
+QSize GridHeader::sizeHint() const {
+    return {length(), minimumHeight()};
+}
+
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const QPalette& colours = palette();
     painter->save();

@@ -12,6 +12,10 @@ class GridHeader : public QHeaderView {
 public:
     explicit GridHeader(QWidget* parent);
 
+    // As long as its sections together and as high as its minimum height, which the grid fixes
+    // at one row pitch; no caption is measured.
+    QSize sizeHint() const override;
+
 signals:
     void MouseDown();
     void MouseUp();
