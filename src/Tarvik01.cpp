@@ -91,7 +91,6 @@ void TMainWindow::FormCreate() {
     setWindowIcon(QApplication::windowIcon());
     ApplyFont();
     FEnvList = std::make_unique<vcl::TStringList>();
-    FEnvList->SetDuplicates(vcl::TDuplicates::dupAccept);
 }
 
 void TMainWindow::FormShow() {
@@ -144,7 +143,7 @@ void TMainWindow::FillGrid() {
     for (int i = 0; i < count; ++i) {
         const std::string_view name = list.Names(i);
         StringGrid->SetCells(0, i + 1, std::string(name));
-        StringGrid->SetCells(1, i + 1, list.Values(name));
+        StringGrid->SetCells(1, i + 1, list.ValueForNameOf(i));
     }
 }
 

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
+#include "vcl/TextDecoder.h"
 
 namespace {
 
@@ -113,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "B",
                                 0}));
 
+// Bytes decode in the locale's codeset before they collate.
+INSTANTIATE_TEST_SUITE_P(
+    Codesets, CompareTest,
+    testing::Values(CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "caf\xe9", 0},
+                    CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "CAFE", 1},
+                    CompareCase{"sv_SE.ISO-8859-1", "\xf6", "z", 1},
+                    CompareCase{"zh_CN.GBK", "\xc4\xe3=1", "\xc4\xe3=1", 0},
+                    CompareCase{"zh_CN.GBK", "A\xc4", "a\xc4", 0},  // a lone lead byte
+                    CompareCase{"zh_CN.GBK", "\xc4", "\xc5", -1},
+                    CompareCase{"ja_JP.SJIS", "\x82\xa0", "\x82", -1}));
+
 INSTANTIATE_TEST_SUITE_P(UnknownCodesetFallsBackToAsciiFolding, CompareTest,
                          testing::Values(CompareCase{kUnknownCodeset, "PATH", "Path", 0},
                                          CompareCase{kUnknownCodeset, "a", "B", -1},
@@ -196,7 +212,18 @@ std::vector<std::string> RandomCollationTexts(unsigned seed, int count) {
 // codesets and the byte fallback.
 const auto kRandomLocales = testing::Values(
     "en_US.UTF-8", "C", "sv_SE.UTF-8", "cs_CZ.UTF-8", "da_DK.UTF-8", "hu_HU.UTF-8", "tr_TR.UTF-8",
-    "lt_LT.UTF-8", "tr_TR.ISO-8859-9", "ja_JP.eucJP", kUnknownCodeset);
+    "lt_LT.UTF-8", "tr_TR.ISO-8859-9", "ja_JP.eucJP", "zh_CN.GBK", kUnknownCodeset);
+
+// Sizes on both sides of the batch size from which sorting builds a table of ASCII ranks.
+const auto kBatchSizes = testing::Values(1000, 20000);
+
+using BatchParam = std::tuple<const char*, int>;
+
+std::string BatchName(const testing::TestParamInfo<BatchParam>& info) {
+    std::string name = std::get<0>(info.param);
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return (name.empty() ? "Empty" : name) + "_" + std::to_string(std::get<1>(info.param));
+}
 
 class SortKeyTest : public testing::TestWithParam<const char*> {};
 
@@ -225,11 +252,11 @@ TEST_P(SortKeyTest, AgreesWithCompareOnRandomText) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, SortKeyTest, kRandomLocales);
 
-class OrderTest : public testing::TestWithParam<const char*> {};
+class OrderTest : public testing::TestWithParam<BatchParam> {};
 
 TEST_P(OrderTest, IsAStableSortByCompareWithRunsMarked) {
-    const Collator& collator = CollatorFor(GetParam());
-    const std::vector<std::string> texts = RandomCollationTexts(99, 3000);
+    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
+    const std::vector<std::string> texts = RandomCollationTexts(99, std::get<1>(GetParam()));
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     const vcl::CollationOrder order = collator.Order(views);
 
@@ -256,12 +283,89 @@ TEST_P(OrderTest, IsAStableSortByCompareWithRunsMarked) {
     EXPECT_GT(runs, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, OrderTest, kRandomLocales);
+INSTANTIATE_TEST_SUITE_P(Locales, OrderTest, testing::Combine(kRandomLocales, kBatchSizes),
+                         BatchName);
 
 TEST(OrderTest, EmptyBatchGivesEmptyOrder) {
     const vcl::CollationOrder order = CollatorFor("en_US.UTF-8").Order({});
     EXPECT_TRUE(order.indexes.empty());
     EXPECT_TRUE(order.equalToPrevious.empty());
+}
+
+// ASCII texts only, as environment names mostly are, with the pieces of contractions and
+// ignorable controls.
+std::vector<std::string> RandomAsciiTexts(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    static const std::vector<std::string> pieces = {"a",
+                                                    "A",
+                                                    "b",
+                                                    "B",
+                                                    "ch",
+                                                    "CH",
+                                                    "aa",
+                                                    "Z",
+                                                    "_",
+                                                    "=",
+                                                    "0",
+                                                    "9",
+                                                    " ",
+                                                    "ss",
+                                                    "dzs",
+                                                    "\x01",
+                                                    std::string(1, '\0')};
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        texts.push_back(tarvik_test::RandomText(random, pieces, 0, 6));
+    }
+    return texts;
+}
+
+// Compare is a strict weak ordering, so an ordered map under it, filled in order, keeps for
+// each text the first one equal to it.
+std::vector<std::size_t> FirstEqualByMap(const Collator& collator,
+                                         const std::vector<std::string>& texts) {
+    const auto less = [&](std::string_view a, std::string_view b) {
+        return collator.Compare(a, b) < 0;
+    };
+    std::map<std::string_view, std::size_t, decltype(less)> first(less);
+    std::vector<std::size_t> result;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        result.push_back(first.try_emplace(texts[i], i).first->second);
+    }
+    return result;
+}
+
+class FirstEqualTest : public testing::TestWithParam<BatchParam> {};
+
+TEST_P(FirstEqualTest, FindsTheFirstEqualTextOfMixedAndAsciiBatches) {
+    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
+    const int count = std::get<1>(GetParam());
+    for (const auto& texts : {RandomCollationTexts(5, count), RandomAsciiTexts(6, count)}) {
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        ASSERT_EQ(collator.FirstEqual(views), FirstEqualByMap(collator, texts));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FirstEqualTest, testing::Combine(kRandomLocales, kBatchSizes),
+                         BatchName);
+
+// The first large batch builds the rank table; threads that reach it together share one.
+TEST(CollatorTest, ThreadsSortingWithAFreshCollatorAgree) {
+    const std::vector<std::string> texts = RandomAsciiTexts(8, 20000);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<std::size_t> expected = CollatorFor("en_US.UTF-8").Order(views).indexes;
+    const Collator fresh("en_US.UTF-8");
+    std::vector<std::vector<std::size_t>> orders(4);
+    std::vector<std::thread> threads;
+    for (auto& order : orders) {
+        threads.emplace_back([&] { order = fresh.Order(views).indexes; });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& order : orders) {
+        EXPECT_EQ(order, expected);
+    }
 }
 
 // UserDefault reads the environment once per process, so each case runs in a fresh child.
@@ -312,6 +416,56 @@ INSTANTIATE_TEST_SUITE_P(
                     UserLocaleCase{"LcCollateBeforeLang", std::nullopt, kSwedish, kEnglish, 1},
                     UserLocaleCase{"LangLast", std::nullopt, "", kSwedish, 1},
                     UserLocaleCase{"NoneMeansRoot", std::nullopt, std::nullopt, std::nullopt, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The user's collator decodes as the user's decoder does (LC_CTYPE's codeset) and takes its
+// rules from LC_COLLATE, so a Latin-1 line sorts as the text the grid shows.
+struct UserCodesetCase {
+    const char* name;
+    std::optional<std::string> lcCtype;
+    std::optional<std::string> lcCollate;
+    std::optional<std::string> lang;
+    const char* codeset;  // what TextDecoder::UserDefault() must decode
+    std::string a;
+    std::string b;
+    int expected;  // Compare(a, b)
+};
+
+void PrintTo(const UserCodesetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UserDefaultCodesetTest : public testing::TestWithParam<UserCodesetCase> {};
+
+TEST_P(UserDefaultCodesetTest, DecodesAsTheUserDecoder) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const UserCodesetCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            unsetenv("LC_ALL");
+            SetOrUnset("LC_CTYPE", c.lcCtype);
+            SetOrUnset("LC_COLLATE", c.lcCollate);
+            SetOrUnset("LANG", c.lang);
+            const bool decodedAlike =
+                vcl::TextDecoder::UserDefault().Decode("CAF\xc9") ==
+                vcl::TextDecoder(c.lcCtype || c.lang ? "ISO-8859-1" : "").Decode("CAF\xc9");
+            const int got = Collator::UserDefault().Compare(c.a, c.b);
+            std::exit(decodedAlike && got == c.expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, UserDefaultCodesetTest,
+    testing::Values(UserCodesetCase{"LangLatin1", std::nullopt, std::nullopt, "de_DE.ISO-8859-1",
+                                    "ISO-8859-1", "CAF\xc9", "caf\xe9", 0},
+                    UserCodesetCase{"LangLatin1AccentCounts", std::nullopt, std::nullopt,
+                                    "de_DE.ISO-8859-1", "ISO-8859-1", "CAF\xc9", "CAFE", 1},
+                    // Swedish rules over Latin-1 bytes: o with diaeresis after z.
+                    UserCodesetCase{"CtypeDecodesCollateOrders", "de_DE.ISO-8859-1", "sv_SE.UTF-8",
+                                    std::nullopt, "ISO-8859-1", "\xf6", "z", 1},
+                    UserCodesetCase{"CollateCodesetIgnored", std::nullopt, "de_DE.ISO-8859-1",
+                                    std::nullopt, "UTF-8", "CAF\xc9", "caf\xe9", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

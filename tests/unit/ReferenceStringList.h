@@ -1,12 +1,12 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "TestSupport.h"
 #include "vcl/Collation.h"
-#include "vcl/TStringList.h"
 
 namespace tarvik_test {
 
@@ -14,14 +14,14 @@ namespace tarvik_test {
 // linear name scans, all through Collator::Compare. Slow, and the yardstick for TStringList.
 class ReferenceStringList {
 public:
-    ReferenceStringList(const vcl::Collator& collator, bool sorted, vcl::TDuplicates duplicates)
-        : collator_(collator), sorted_(sorted), duplicates_(duplicates) {}
+    ReferenceStringList(const vcl::Collator& collator, bool sorted)
+        : collator_(collator), sorted_(sorted) {}
 
-    // False where TStringList::Add throws (a duplicate under dupError); nothing is added then.
-    bool Add(const std::string& line) {
+    // Appends, or inserts before the first line not less than line (so before equal lines).
+    void Add(const std::string& line) {
         if (!sorted_) {
             lines_.push_back(line);
-            return true;
+            return;
         }
         int low = 0;
         int high = static_cast<int>(lines_.size()) - 1;
@@ -33,13 +33,7 @@ public:
                 high = middle - 1;
             }
         }
-        const bool equalFound = low < static_cast<int>(lines_.size()) &&
-                                collator_.Compare(lines_[static_cast<std::size_t>(low)], line) == 0;
-        if (equalFound && duplicates_ != vcl::TDuplicates::dupAccept) {
-            return duplicates_ == vcl::TDuplicates::dupIgnore;
-        }
         lines_.insert(lines_.begin() + low, line);
-        return true;
     }
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -50,26 +44,18 @@ public:
         return equals == std::string_view::npos ? std::string_view() : line.substr(0, equals);
     }
 
-    int IndexOfName(std::string_view name) const {
-        for (std::size_t j = 0; j < lines_.size(); ++j) {
-            const std::size_t equals = lines_[j].find('=');
+    std::string Values(std::string_view name) const {
+        for (const std::string& line : lines_) {
+            const std::size_t equals = line.find('=');
             if (equals != std::string::npos &&
-                collator_.Compare(std::string_view(lines_[j]).substr(0, equals), name) == 0) {
-                return static_cast<int>(j);
+                collator_.Compare(std::string_view(line).substr(0, equals), name) == 0) {
+                return Cut(line, name.size());
             }
         }
-        return -1;
+        return {};
     }
 
-    std::string Values(std::string_view name) const {
-        const int j = IndexOfName(name);
-        if (j < 0) {
-            return {};
-        }
-        const std::string& line = lines_[static_cast<std::size_t>(j)];
-        return line.size() > name.size() + 1 ? line.substr(name.size() + 1) : std::string();
-    }
-
+    // Each line's name and Values of it: quadratic.
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -78,10 +64,36 @@ public:
         return rows;
     }
 
+    // The same rows for large lists. Compare is a strict weak ordering, so an ordered map under
+    // it, filled in list order, keeps for each name the first line the linear scan would find.
+    std::vector<Row> RowsByNameMap() const {
+        const auto less = [this](std::string_view a, std::string_view b) {
+            return collator_.Compare(a, b) < 0;
+        };
+        std::map<std::string_view, std::size_t, decltype(less)> firstOfName(less);
+        for (std::size_t j = 0; j < lines_.size(); ++j) {
+            if (lines_[j].find('=') != std::string::npos) {
+                firstOfName.try_emplace(Name(j), j);
+            }
+        }
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const auto found = firstOfName.find(Name(i));
+            rows.emplace_back(std::string(Name(i)),
+                              found == firstOfName.end()
+                                  ? std::string()
+                                  : Cut(lines_[found->second], Name(i).size()));
+        }
+        return rows;
+    }
+
 private:
+    static std::string Cut(const std::string& line, std::size_t nameLength) {
+        return line.size() > nameLength + 1 ? line.substr(nameLength + 1) : std::string();
+    }
+
     const vcl::Collator& collator_;
     bool sorted_;
-    vcl::TDuplicates duplicates_;
     std::vector<std::string> lines_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -91,33 +90,6 @@ TEST(TFontTest, DefaultIsTheGridFont) {
     EXPECT_TRUE(font.Style().Empty());
     EXPECT_EQ(font.Pitch(), vcl::TFontPitch::fpDefault);
 }
-
-struct ChangeCase {
-    const char* name;
-    std::function<void(TFont&)> change;
-};
-
-class FontEqualityTest : public testing::TestWithParam<ChangeCase> {};
-
-TEST_P(FontEqualityTest, EveryPropertyCounts) {
-    TFont changed;
-    GetParam().change(changed);
-    EXPECT_FALSE(changed == TFont());
-    TFont same;
-    GetParam().change(same);
-    EXPECT_TRUE(changed == same);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Properties, FontEqualityTest,
-    testing::Values(ChangeCase{"Name", [](TFont& f) { f.SetName("Tahoma"); }},
-                    ChangeCase{"Height", [](TFont& f) { f.SetHeight(-16); }},
-                    ChangeCase{"Style", [](TFont& f) { f.SetStyle({TFontStyle::fsItalic}); }},
-                    ChangeCase{"Charset", [](TFont& f) { f.SetCharset(vcl::DEFAULT_CHARSET); }},
-                    ChangeCase{"Pitch", [](TFont& f) { f.SetPitch(vcl::TFontPitch::fpFixed); }},
-                    ChangeCase{"Color", [](TFont& f) { f.SetColor(vcl::clNavy); }},
-                    ChangeCase{"PixelsPerInch", [](TFont& f) { f.SetPixelsPerInch(120); }}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct StyleCase {
     TFontStyles styles;

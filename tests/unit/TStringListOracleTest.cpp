@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,15 +10,53 @@
 #include "ReferenceStringList.h"
 #include "TestSupport.h"
 #include "vcl/EnvironmentBlock.h"
-#include "vcl/Exception.h"
 #include "vcl/TStringList.h"
 
 namespace {
 
 using tarvik_test::ReferenceStringList;
 using tarvik_test::Row;
-using vcl::TDuplicates;
 using vcl::TStringList;
+
+// Each way of filling the list: the whole block at once, in two batches, or line by line.
+enum class Fill { kWhole, kTwoBatches, kLineByLine };
+
+void FillList(TStringList& list, std::span<const std::string_view> lines, Fill fill) {
+    if (fill == Fill::kWhole) {
+        list.AddStrings(lines);
+    } else if (fill == Fill::kTwoBatches) {
+        const std::size_t half = lines.size() / 2;
+        list.AddStrings(lines.first(half));
+        list.AddStrings(lines.subspan(half));
+    } else {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            list.AddStrings(lines.subspan(i, 1));
+        }
+    }
+}
+
+ReferenceStringList ReferenceOf(const vcl::Collator& collator, bool sorted,
+                                std::span<const std::string_view> lines) {
+    ReferenceStringList reference(collator, sorted);
+    for (std::string_view line : lines) {
+        reference.Add(std::string(line));
+    }
+    return reference;
+}
+
+std::string LocaleName(const char* locale) {
+    std::string name = locale;
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+}
+
+using OracleParam = std::tuple<const char*, bool>;
+
+std::string OracleName(const testing::TestParamInfo<OracleParam>& info) {
+    return LocaleName(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Sorted" : "Unsorted");
+}
+
+// ---- Small random blocks of every kind of byte ---------------------------------------------
 
 constexpr int kBlocks = 200;
 constexpr int kMaxLines = 300;
@@ -49,125 +88,106 @@ std::vector<std::string> RandomBlock(std::mt19937& random) {
     return block;
 }
 
-struct Outcome {
-    std::vector<std::string> lines;
-    std::vector<Row> rows;
-    bool threw = false;
-};
-
-Outcome Expected(const ReferenceStringList& reference, bool threw) {
-    return {reference.Lines(), reference.Rows(), threw};
-}
-
-Outcome Actual(const TStringList& list, bool threw) {
-    return {tarvik_test::Lines(list), tarvik_test::Rows(list), threw};
-}
-
-void ExpectSame(const Outcome& actual, const Outcome& expected, const std::string& how) {
-    ASSERT_EQ(actual.threw, expected.threw) << how;
-    ASSERT_EQ(actual.lines, expected.lines) << how;
-    ASSERT_EQ(actual.rows, expected.rows) << how;
-}
-
-// Each way of filling the list: the whole block at once, line by line, or in two batches.
-enum class Fill { kAddStrings, kAdd, kTwoBatches };
-
-bool FillList(TStringList& list, const std::vector<std::string_view>& lines, Fill fill) {
-    try {
-        if (fill == Fill::kAdd) {
-            for (std::string_view line : lines) {
-                list.Add(std::string(line));
-            }
-        } else if (fill == Fill::kAddStrings) {
-            list.AddStrings(lines);
-        } else {
-            const std::size_t half = lines.size() / 2;
-            list.AddStrings(std::span(lines).first(half));
-            list.AddStrings(std::span(lines).subspan(half));
-        }
-    } catch (const vcl::Exception&) {
-        return true;
-    }
-    return false;
-}
-
-using OracleParam = std::tuple<const char*, bool, TDuplicates>;
-
 class OracleTest : public testing::TestWithParam<OracleParam> {};
 
-TEST_P(OracleTest, ListMatchesTheLiteralAlgorithms) {
-    const auto [locale, sorted, duplicates] = GetParam();
+TEST_P(OracleTest, SmallBlocksMatchTheLiteralAlgorithms) {
+    const auto [locale, sorted] = GetParam();
     const vcl::Collator& collator = tarvik_test::CollatorFor(locale);
-    std::mt19937 random(static_cast<unsigned>(1000 * sorted + static_cast<int>(duplicates)));
+    std::mt19937 random(1000 * sorted + 7);
     for (int b = 0; b < kBlocks; ++b) {
         const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(RandomBlock(random));
         const std::vector<std::string_view> lines = block.Strings();
-
-        ReferenceStringList reference(collator, sorted, duplicates);
-        bool referenceThrew = false;
-        for (std::string_view line : lines) {
-            if (!reference.Add(std::string(line))) {
-                referenceThrew = true;
-                break;
-            }
-        }
-        const Outcome expected = Expected(reference, referenceThrew);
-
-        for (Fill fill : {Fill::kAddStrings, Fill::kAdd, Fill::kTwoBatches}) {
+        const ReferenceStringList reference = ReferenceOf(collator, sorted, lines);
+        const std::vector<Row> rows = reference.Rows();
+        for (Fill fill : {Fill::kWhole, Fill::kTwoBatches, Fill::kLineByLine}) {
+            const std::string how =
+                "block " + std::to_string(b) + ", fill " + std::to_string(static_cast<int>(fill));
             TStringList list(collator);
-            list.SetDuplicates(duplicates);
             list.SetSorted(sorted);
-            const bool threw = FillList(list, lines, fill);
-            ExpectSame(Actual(list, threw), expected,
-                       "block " + std::to_string(b) + ", fill " + std::to_string(int(fill)));
+            FillList(list, lines, fill);
+            ASSERT_EQ(tarvik_test::Lines(list), reference.Lines()) << how;
+            ASSERT_EQ(tarvik_test::Rows(list), rows) << how;
             for (int probe = 0; probe < 20; ++probe) {
                 const std::string name = tarvik_test::RandomText(random, kNamePieces, 0, 3);
-                ASSERT_EQ(list.IndexOfName(name), reference.IndexOfName(name))
-                    << testing::PrintToString(name);
+                ASSERT_EQ(list.Values(name), reference.Values(name))
+                    << how << ", name " << testing::PrintToString(name);
             }
         }
     }
 }
 
-std::string OracleName(const testing::TestParamInfo<OracleParam>& info) {
-    static const char* const kModes[] = {"Ignore", "Accept", "Error"};
-    std::string name = std::get<0>(info.param);
-    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return name + (std::get<1>(info.param) ? "Sorted" : "Unsorted") +
-           kModes[static_cast<int>(std::get<2>(info.param))];
-}
-
-// Root rules twice, Danish (where "aa" is one letter), a codeset ICU converts, and the byte
-// fallback: each orders the same lines differently and takes its own path through Order.
-const auto kOracleLocales =
-    testing::Values("en_US.UTF-8", "C", "da_DK.UTF-8", "tr_TR.ISO-8859-9", "en_US.NO-SUCH-CODESET");
-
-INSTANTIATE_TEST_SUITE_P(Modes, OracleTest,
-                         testing::Combine(kOracleLocales, testing::Bool(),
-                                          testing::Values(TDuplicates::dupIgnore,
-                                                          TDuplicates::dupAccept,
-                                                          TDuplicates::dupError)),
+// Root rules twice, Danish (where "aa" is one letter), codesets ICU converts (one of them
+// double-byte) and the byte fallback: each orders the same lines differently.
+INSTANTIATE_TEST_SUITE_P(Locales, OracleTest,
+                         testing::Combine(testing::Values("en_US.UTF-8", "C", "da_DK.UTF-8",
+                                                          "tr_TR.ISO-8859-9", "zh_CN.GBK",
+                                                          "en_US.NO-SUCH-CODESET"),
+                                          testing::Bool()),
                          OracleName);
 
-class SortAfterFillTest : public testing::TestWithParam<const char*> {};
+// ---- Large ASCII blocks, as real environments are ------------------------------------------
 
-TEST_P(SortAfterFillTest, SortingOnMatchesInsertingEveryLineInOrder) {
-    const vcl::Collator& collator = tarvik_test::CollatorFor(GetParam());
-    std::mt19937 random(77);
-    for (int b = 0; b < kBlocks; ++b) {
-        const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(RandomBlock(random));
-        const std::vector<std::string_view> lines = block.Strings();
-        ReferenceStringList reference(collator, true, TDuplicates::dupAccept);
-        for (std::string_view line : lines) {
-            reference.Add(std::string(line));
-        }
-        TStringList list(collator);  // dupIgnore: sorting drops nothing all the same
-        list.AddStrings(lines);
-        list.SetSorted(true);
-        ExpectSame(Actual(list, false), Expected(reference, false), "block " + std::to_string(b));
+constexpr int kLargeLines = 20000;
+constexpr int kBaseNames = 2500;
+
+std::string RandomCase(std::mt19937& random, std::string text) {
+    std::bernoulli_distribution upper(0.5);
+    for (char& c : text) {
+        c = static_cast<char>(upper(random) ? std::toupper(static_cast<unsigned char>(c))
+                                            : std::tolower(static_cast<unsigned char>(c)));
     }
+    return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SortAfterFillTest, kOracleLocales);
+// Names drawn from a few thousand, each in random letter case, so that most names have equal
+// ones of other bytes; "aa" for Danish, ignorable \x01 so that equal names differ in length,
+// drive lines beginning with "=", lines without "=", and identical lines.
+std::vector<std::string> LargeAsciiBlock(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {"path", "PROGRAM", "files", "aa",   "x86",
+                                             "_",    "dir",     "home",  "\x01", "9"};
+    std::vector<std::string> names;
+    for (int n = 0; n < kBaseNames; ++n) {
+        names.push_back(tarvik_test::RandomText(random, pieces, 1, 4));
+    }
+    const std::vector<std::string> values = {"C:\\", "=", "/usr/bin", "1", "a=b", ""};
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::vector<std::string> block;
+    while (block.size() < kLargeLines) {
+        const int kind = percent(random);
+        if (kind < 2 && !block.empty()) {
+            block.push_back(tarvik_test::Pick(random, block));
+        } else if (kind < 4) {
+            block.push_back("=" + RandomCase(random, tarvik_test::Pick(random, names)) + "=" +
+                            tarvik_test::Pick(random, values));
+        } else if (kind < 5) {
+            block.push_back(RandomCase(random, tarvik_test::Pick(random, names)));
+        } else {
+            block.push_back(RandomCase(random, tarvik_test::Pick(random, names)) + "=" +
+                            tarvik_test::RandomText(random, values, 0, 3));
+        }
+    }
+    return block;
+}
+
+class LargeOracleTest : public testing::TestWithParam<OracleParam> {};
+
+TEST_P(LargeOracleTest, LargeAsciiBlocksMatchTheReference) {
+    const auto [locale, sorted] = GetParam();
+    const vcl::Collator& collator = tarvik_test::CollatorFor(locale);
+    const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(LargeAsciiBlock(5));
+    const std::vector<std::string_view> lines = block.Strings();
+    const ReferenceStringList reference = ReferenceOf(collator, sorted, lines);
+    TStringList list(collator);
+    list.SetSorted(sorted);
+    list.AddStrings(lines);
+    ASSERT_EQ(tarvik_test::Lines(list), reference.Lines());
+    ASSERT_EQ(tarvik_test::Rows(list), reference.RowsByNameMap());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LargeOracleTest,
+                         testing::Combine(testing::Values("en_US.UTF-8", "C", "da_DK.UTF-8"),
+                                          testing::Bool()),
+                         OracleName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@ using tarvik_test::CollatorFor;
 using tarvik_test::Lines;
 using tarvik_test::Row;
 using tarvik_test::Rows;
-using vcl::TDuplicates;
 using vcl::TStringList;
 
 const vcl::Collator& English() {
@@ -36,7 +36,6 @@ struct GridCase {
     const char* name;
     std::vector<std::string> block;
     bool sorted;
-    TDuplicates duplicates;
     std::vector<std::string> lines;
     std::vector<Row> rows;
 };
@@ -46,28 +45,24 @@ class GridTest : public testing::TestWithParam<GridCase> {};
 TEST_P(GridTest, ShowsExpectedLinesAndRows) {
     const GridCase& c = GetParam();
     TStringList list(English());
-    list.SetDuplicates(c.duplicates);
     Reload(list, c.block, c.sorted);
     EXPECT_EQ(Lines(list), c.lines);
     EXPECT_EQ(Rows(list), c.rows);
+    EXPECT_EQ(tarvik_test::LiteralRows(list), c.rows);
 }
-
-constexpr auto kIgnore = TDuplicates::dupIgnore;
-constexpr auto kAccept = TDuplicates::dupAccept;
 
 INSTANTIATE_TEST_SUITE_P(
     SingleLines, GridTest,
-    testing::Values(GridCase{"EmptyBlock", {}, false, kIgnore, {}, {}},
-                    GridCase{"EmptyBlockSorted", {}, true, kIgnore, {}, {}},
-                    GridCase{"EmptyValue", {"TEMP="}, false, kIgnore, {"TEMP="}, {{"TEMP", ""}}},
-                    GridCase{"EqualsInValue", {"X=1=2"}, false, kIgnore, {"X=1=2"}, {{"X", "1=2"}}},
-                    GridCase{"NoEquals", {"JUSTTEXT"}, false, kIgnore, {"JUSTTEXT"}, {{"", ""}}},
-                    GridCase{
-                        "SpacesKept", {" A = b "}, false, kIgnore, {" A = b "}, {{" A ", " b "}}},
+    testing::Values(GridCase{"EmptyBlock", {}, false, {}, {}},
+                    GridCase{"EmptyBlockSorted", {}, true, {}, {}},
+                    GridCase{"EmptyValue", {"TEMP="}, false, {"TEMP="}, {{"TEMP", ""}}},
+                    GridCase{"EqualsInValue", {"X=1=2"}, false, {"X=1=2"}, {{"X", "1=2"}}},
+                    GridCase{"NoEquals", {"JUSTTEXT"}, false, {"JUSTTEXT"}, {{"", ""}}},
+                    GridCase{"SpacesKept", {" A = b "}, false, {" A = b "}, {{" A ", " b "}}},
                     GridCase{"LongLine",
                              {"LONG=" + kLongValue},
                              false,
-                             kIgnore,
+
                              {"LONG=" + kLongValue},
                              {{"LONG", kLongValue}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -78,32 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"PathUnsorted",
                  {"PATH=b", "Path=a"},
                  false,
-                 kIgnore,
+
                  {"PATH=b", "Path=a"},
                  {{"PATH", "b"}, {"Path", "b"}}},
         GridCase{"PathSorted",
                  {"PATH=b", "Path=a"},
                  true,
-                 kIgnore,
+
                  {"Path=a", "PATH=b"},
                  {{"Path", "a"}, {"PATH", "a"}}},
-        GridCase{
-            "XUnsorted", {"x=A", "X=a"}, false, kIgnore, {"x=A", "X=a"}, {{"x", "A"}, {"X", "A"}}},
-        // Equal whole lines: the later one goes first, or is left out.
-        GridCase{"XSortedAccept",
+        GridCase{"XUnsorted", {"x=A", "X=a"}, false, {"x=A", "X=a"}, {{"x", "A"}, {"X", "A"}}},
+        // Equal whole lines: the later one goes first.
+        GridCase{"XSorted",
                  {"x=A", "X=a"},
                  true,
-                 kAccept,
+
                  {"X=a", "x=A"},
                  {{"X", "a"}, {"x", "a"}}},
-        GridCase{"XSortedIgnore", {"x=A", "X=a"}, true, kIgnore, {"x=A"}, {{"x", "A"}}},
         GridCase{"InvalidBytesCaseFolded",
                  {"a\xff"
                   "b=1",
                   "A\xff"
                   "B=2"},
                  false,
-                 kIgnore,
+
                  {"a\xff"
                   "b=1",
                   "A\xff"
@@ -117,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"InvalidBytesDistinct",
                  {"\xff=1", "\xfe=2"},
                  false,
-                 kIgnore,
+
                  {"\xff=1", "\xfe=2"},
                  {{"\xff", "1"}, {"\xfe", "2"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -126,21 +119,20 @@ INSTANTIATE_TEST_SUITE_P(IdenticalLines, GridTest,
                          testing::Values(GridCase{"Unsorted",
                                                   {"A=1", "A=1"},
                                                   false,
-                                                  kIgnore,
+
                                                   {"A=1", "A=1"},
                                                   {{"A", "1"}, {"A", "1"}}},
-                                         GridCase{"SortedAccept",
+                                         GridCase{"Sorted",
                                                   {"A=1", "A=1"},
                                                   true,
-                                                  kAccept,
+
                                                   {"A=1", "A=1"},
                                                   {{"A", "1"}, {"A", "1"}}},
-                                         GridCase{"SortedIgnore",
+                                         GridCase{"SortedApartInTheBlock",
                                                   {"A=1", "B=2", "A=1"},
                                                   true,
-                                                  kIgnore,
-                                                  {"A=1", "B=2"},
-                                                  {{"A", "1"}, {"B", "2"}}}),
+                                                  {"A=1", "A=1", "B=2"},
+                                                  {{"A", "1"}, {"A", "1"}, {"B", "2"}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const std::string kWork = "=C:=C:\\WORK";
@@ -151,32 +143,32 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GridCase{"DriveLines",
                              {kWork, kData},
                              false,
-                             kIgnore,
+
                              {kWork, kData},
                              {{"", "C:=C:\\WORK"}, {"", "C:=C:\\WORK"}}},
                     GridCase{"DriveLinesSorted",
                              {kData, kWork},
                              true,
-                             kIgnore,
+
                              {kWork, kData},
                              {{"", "C:=C:\\WORK"}, {"", "C:=C:\\WORK"}}},
                     GridCase{"NoEqualsShowsFirstDriveLine",
                              {"NOEQUALS", kWork},
                              false,
-                             kIgnore,
+
                              {"NOEQUALS", kWork},
                              {{"", "C:=C:\\WORK"}, {"", "C:=C:\\WORK"}}},
                     GridCase{"NoEqualsWithoutDriveLine",
                              {"NOEQUALS", "A=1"},
                              false,
-                             kIgnore,
+
                              {"NOEQUALS", "A=1"},
                              {{"", ""}, {"A", "1"}}},
                     // The collator ignores \x01, so this name equals the empty one.
                     GridCase{"IgnorableName",
                              {"\x01=x", kWork},
                              false,
-                             kIgnore,
+
                              {"\x01=x", kWork},
                              {{"\x01", "x"}, {"", "=x"}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -189,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(CutFollowsAskedName, GridTest,
                                                    "B=12345",
                                                    "AB=x"},
                                                   false,
-                                                  kIgnore,
+
                                                   {"A\x01"
                                                    "B=12345",
                                                    "AB=x"},
@@ -202,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(CutFollowsAskedName, GridTest,
                                                    "A\x01"
                                                    "B=1"},
                                                   false,
-                                                  kIgnore,
+
                                                   {"AB=xy",
                                                    "A\x01"
                                                    "B=1"},
@@ -213,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(CutFollowsAskedName, GridTest,
                                          GridCase{"Ligature",
                                                   {"\xef\xac\x80=long", "ff=x"},
                                                   false,
-                                                  kIgnore,
+
                                                   {"\xef\xac\x80=long", "ff=x"},
                                                   {{"\xef\xac\x80", "long"}, {"ff", "=long"}}},
                                          GridCase{"NothingLeft",
@@ -221,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(CutFollowsAskedName, GridTest,
                                                    "A\x01"
                                                    "B=x"},
                                                   false,
-                                                  kIgnore,
+
                                                   {"AB=",
                                                    "A\x01"
                                                    "B=x"},
@@ -240,134 +232,67 @@ TEST(TStringListTest, ReloadUnsortedAfterSortedGivesBlockOrderBack) {
     EXPECT_EQ(Lines(list), block);
 }
 
-TEST(TStringListTest, SortingOffKeepsTheSortedOrder) {
+TEST(TStringListTest, SettingSortedMovesNoLineAndOrdersLaterAdditions) {
+    const std::vector<std::string_view> block = {"b=1", "a=2"};
     TStringList list(English());
-    Reload(list, {"b=1", "a=2", "A=3"}, true);
+    list.AddStrings(block);
+    list.SetSorted(true);
+    EXPECT_TRUE(list.Sorted());
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"b=1", "a=2"}));
     list.SetSorted(false);
-    EXPECT_FALSE(list.Sorted());
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"a=2", "A=3", "b=1"}));
-    EXPECT_EQ(list.Add("0=0"), 3);  // appended now
+    list.AddStrings(std::vector<std::string_view>{"0=0"});
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"b=1", "a=2", "0=0"}));
 }
 
-TEST(TStringListTest, SortingOnReordersAsInsertionWouldAndDropsNothing) {
+// As inserting each line in turn: before the first line not less than it, so before equal ones.
+TEST(TStringListTest, AddStringsToASortedListGoesBeforeEqualLines) {
     TStringList list(English());
-    for (const char* line : {"b=1", "a=2", "A=2", "c=3", "b=1"}) {
-        list.Add(line);
-    }
     list.SetSorted(true);
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"A=2", "a=2", "b=1", "b=1", "c=3"}));
+    list.AddStrings(std::vector<std::string_view>{"c=1", "a=1"});
+    list.AddStrings(std::vector<std::string_view>{"b=1", "B=1", "A=1", "C=2"});
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"A=1", "a=1", "B=1", "b=1", "c=1", "C=2"}));
 }
 
 TEST(TStringListTest, NameIndexFollowsEveryChange) {
     TStringList list(English());
-    EXPECT_EQ(list.IndexOfName("a"), -1);
-    list.Add("b=1");
-    list.Add("a=2");
-    EXPECT_EQ(list.IndexOfName("A"), 1);
+    list.AddStrings(std::vector<std::string_view>{"b=1", "a=2"});
+    EXPECT_EQ(list.ValueForNameOf(1), "2");
     list.AddStrings(std::vector<std::string_view>{"A=1"});
-    EXPECT_EQ(list.Values("a"), "2");
-    list.SetSorted(true);  // "A=1" now comes first
-    EXPECT_EQ(list.IndexOfName("a"), 0);
-    EXPECT_EQ(list.Values("a"), "1");
-    list.Add("0=z");
-    EXPECT_EQ(list.IndexOfName("a"), 1);
+    EXPECT_EQ(list.ValueForNameOf(2), "2");
     list.Clear();
-    EXPECT_EQ(list.IndexOfName("a"), -1);
+    list.SetSorted(true);
+    list.AddStrings(std::vector<std::string_view>{"a=2", "A=1"});  // "A=1" comes first
+    EXPECT_EQ(list.ValueForNameOf(1), "1");
+    list.AddStrings(std::vector<std::string_view>{"a=0"});
+    EXPECT_EQ(list.ValueForNameOf(2), "0");
+    list.Clear();
     EXPECT_EQ(list.Values("a"), "");
 }
 
 TEST(TStringListTest, CopiesAndMovesAnswerForTheirOwnLines) {
     TStringList list(English());
     Reload(list, {"a=1", "B=2"}, true);
-    ASSERT_EQ(list.Values("b"), "2");  // builds the name index
+    ASSERT_EQ(list.ValueForNameOf(1), "2");  // builds the name index
     TStringList copy(list);
-    list.Clear();
-    list.Add("b=9");
-    EXPECT_EQ(copy.Values("b"), "2");
-    EXPECT_EQ(list.Values("b"), "9");
+    Reload(list, {"b=9"}, false);
+    EXPECT_EQ(copy.ValueForNameOf(1), "2");
+    EXPECT_EQ(list.ValueForNameOf(0), "9");
     TStringList moved(std::move(copy));
-    EXPECT_EQ(moved.Values("B"), "2");
+    EXPECT_EQ(moved.ValueForNameOf(0), "1");
+    EXPECT_EQ(moved.Values("b"), "2");
     EXPECT_TRUE(moved.Sorted());
     list = moved;
-    EXPECT_EQ(list.Values("A"), "1");
+    EXPECT_EQ(list.ValueForNameOf(1), "2");
     moved = std::move(list);
-    EXPECT_EQ(moved.IndexOfName("b"), 1);
+    EXPECT_EQ(moved.ValueForNameOf(0), "1");
 }
 
 TEST(TStringListTest, NamesAreComparedNotMatchedAsPrefixes) {
     TStringList list(English());
     Reload(list, {"PATHEXT=.COM", "PAT=1", "NOEQUALS"}, false);
-    EXPECT_EQ(list.IndexOfName("PATH"), -1);
-    EXPECT_EQ(list.IndexOfName("pat"), 1);
-    EXPECT_EQ(list.IndexOfName("NOEQUALS"), -1);
-}
-
-struct AddCase {
-    const char* name;
-    bool sorted;
-    TDuplicates duplicates;
-    std::vector<std::string> lines;
-    std::vector<int> returned;  // Add's result per line; -1 where it throws
-    std::vector<std::string> final;
-};
-
-class AddTest : public testing::TestWithParam<AddCase> {};
-
-TEST_P(AddTest, ReturnsIndexAndAppliesDuplicates) {
-    const AddCase& c = GetParam();
-    TStringList list(English());
-    list.SetDuplicates(c.duplicates);
-    list.SetSorted(c.sorted);
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-        if (c.returned[i] < 0) {
-            EXPECT_THROW(
-                try { list.Add(c.lines[i]); } catch (const vcl::Exception& e) {
-                    EXPECT_STREQ(e.what(), "String list does not allow duplicates");
-                    throw;
-                },
-                vcl::Exception);
-        } else {
-            EXPECT_EQ(list.Add(c.lines[i]), c.returned[i]) << c.lines[i];
-        }
-    }
-    EXPECT_EQ(Lines(list), c.final);
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, AddTest,
-                         testing::Values(AddCase{"UnsortedAppendsEvenUnderDupError",
-                                                 false,
-                                                 TDuplicates::dupError,
-                                                 {"b=1", "a=1", "b=1"},
-                                                 {0, 1, 2},
-                                                 {"b=1", "a=1", "b=1"}},
-                                         AddCase{"SortedIgnoreReturnsEqualLine",
-                                                 true,
-                                                 TDuplicates::dupIgnore,
-                                                 {"c=1", "a=1", "b=1", "B=1", "C=1"},
-                                                 {0, 0, 1, 1, 2},
-                                                 {"a=1", "b=1", "c=1"}},
-                                         AddCase{"SortedAcceptGoesBeforeEqualLines",
-                                                 true,
-                                                 TDuplicates::dupAccept,
-                                                 {"c=1", "a=1", "b=1", "B=1", "b=1"},
-                                                 {0, 0, 1, 1, 1},
-                                                 {"a=1", "b=1", "B=1", "b=1", "c=1"}},
-                                         AddCase{"SortedErrorThrowsAndKeepsList",
-                                                 true,
-                                                 TDuplicates::dupError,
-                                                 {"c=1", "a=1", "C=1", "b=1"},
-                                                 {0, 0, -1, 1},
-                                                 {"a=1", "b=1", "c=1"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TStringListTest, AddStringsUnderDupErrorKeepsLinesBeforeTheDuplicate) {
-    TStringList list(English());
-    list.Add("m=0");
-    list.SetDuplicates(TDuplicates::dupError);
-    list.SetSorted(true);
-    const std::vector<std::string_view> lines = {"z=1", "a=1", "Z=1", "b=1"};
-    EXPECT_THROW(list.AddStrings(lines), vcl::Exception);
-    EXPECT_EQ(Lines(list), (std::vector<std::string>{"a=1", "m=0", "z=1"}));
+    EXPECT_EQ(list.Values("PATH"), "");
+    EXPECT_EQ(list.Values("pat"), "1");
+    EXPECT_EQ(list.Values("NOEQUALS"), "");
 }
 
 struct IndexCase {
@@ -380,8 +305,7 @@ class IndexCheckTest : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(IndexCheckTest, ThrowsOutsideTheList) {
     TStringList list(English());
-    list.Add("A=1");
-    list.Add("B=2");
+    list.AddStrings(std::vector<std::string_view>{"A=1", "B=2"});
     try {
         GetParam().access(list);
         FAIL() << "no exception";
@@ -401,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                     IndexCase{"Subscript", [](const TStringList& l) { static_cast<void>(l[5]); },
                               "List index out of bounds (5)"},
                     IndexCase{"Names", [](const TStringList& l) { static_cast<void>(l.Names(2)); },
+                              "List index out of bounds (2)"},
+                    IndexCase{"ValueForNameOfNegative",
+                              [](const TStringList& l) { static_cast<void>(l.ValueForNameOf(-1)); },
+                              "List index out of bounds (-1)"},
+                    IndexCase{"ValueForNameOfCount",
+                              [](const TStringList& l) { static_cast<void>(l.ValueForNameOf(2)); },
                               "List index out of bounds (2)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

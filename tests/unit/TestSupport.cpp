@@ -25,6 +25,14 @@ std::vector<std::string> Lines(const vcl::TStringList& list) {
 std::vector<Row> Rows(const vcl::TStringList& list) {
     std::vector<Row> rows;
     for (int i = 0; i < list.Count(); ++i) {
+        rows.emplace_back(std::string(list.Names(i)), list.ValueForNameOf(i));
+    }
+    return rows;
+}
+
+std::vector<Row> LiteralRows(const vcl::TStringList& list) {
+    std::vector<Row> rows;
+    for (int i = 0; i < list.Count(); ++i) {
         const std::string_view name = list.Names(i);
         rows.emplace_back(std::string(name), list.Values(name));
     }

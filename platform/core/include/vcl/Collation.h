@@ -9,6 +9,8 @@
 
 namespace vcl {
 
+class TextDecoder;
+
 // Where Collator::Order puts a batch of texts.
 struct CollationOrder {
     // Indexes into the texts, ascending by Compare; equal texts keep their given order.
@@ -19,17 +21,17 @@ struct CollationOrder {
 
 // The list comparison of the class library (CompareStringA with NORM_IGNORECASE in the user's
 // locale): ignores letter case only, not accents, and follows the locale's language rules.
-// Collates with ICU at secondary strength; when ICU cannot collate for the locale (no collator,
-// or a codeset ICU does not know) it compares bytes with ASCII letters folded to lower case.
-// Bytes that are not valid text in the locale's codeset collate as U+FFFD, and ties are broken
-// by the sequence of those invalid byte values, so distinct bytes never compare equal by accident.
-// Comparisons are safe to run from several threads at once.
+// Collates with ICU at secondary strength the text a TextDecoder gives; when ICU cannot collate
+// for the locale (no collator, or a codeset ICU does not know) it compares bytes with ASCII
+// letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,
+// and ties are broken by the sequence of those invalid byte values, so distinct bytes never
+// compare equal by accident. Comparisons are safe to run from several threads at once.
 class Collator {
 public:
     // A collator for a POSIX locale name such as "de_DE.UTF-8" or "sv_SE.UTF-8@euro": the codeset
-    // (after ".") says how bytes decode, UTF-8 when there is none; the modifier (after "@") is
-    // ignored; "C", "POSIX" and "" collate by ICU's root rules. Never throws for a bad name: it
-    // falls back as described above.
+    // (after ".") says how bytes decode, as TextDecoder(codeset) decodes them, UTF-8 when there is
+    // none; the modifier (after "@") is ignored; "C", "POSIX" and "" collate by ICU's root rules.
+    // Never throws for a bad name: it falls back as described above.
     explicit Collator(std::string_view posixLocale);
     ~Collator();
     // A moved-from Collator may only be destroyed or assigned to.
@@ -38,8 +40,9 @@ public:
     Collator(const Collator&) = delete;
     Collator& operator=(const Collator&) = delete;
 
-    // The collator of the user's locale: the first non-empty of LC_ALL, LC_COLLATE and LANG, read
-    // once at the first call (none set means "C"). Lives until the program ends.
+    // The collator of the user's locale: decodes as TextDecoder::UserDefault() does and follows
+    // the language of the first non-empty of LC_ALL, LC_COLLATE and LANG, read once at the first
+    // call (none set means "C"). Lives until the program ends.
     static const Collator& UserDefault();
 
     // -1, 0 or +1 as a sorts before, equal to or after b; a strict weak ordering. Every byte of
@@ -52,12 +55,13 @@ public:
     std::string SortKey(std::string_view s) const;
 
     // A stable sort of texts by Compare, with its equal runs marked; far faster than sorting with
-    // Compare. Failures as Compare.
+    // Compare. Throws vcl::Exception for 2^32 texts or more; other failures as Compare.
     CollationOrder Order(std::span<const std::string_view> texts) const;
 
     // For each text, the index of the first text in texts that compares equal to it (its own
-    // index when none before it does). Linear time for text the collator ranks character by
-    // character, as ASCII names are in most locales; otherwise by Order. Failures as Compare.
+    // index when none before it does). Linear time for large batches of text the collator ranks
+    // character by character, as ASCII names are in most locales; otherwise by Order. Failures
+    // as Compare.
     std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
 
     // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
@@ -68,6 +72,9 @@ public:
     bool UsesIcu() const noexcept;
 
 private:
+    // ICU's rules for language (language[_territory], "" for root) over text decoder gives.
+    Collator(std::string_view language, const TextDecoder& decoder);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,25 @@
+#include "IcuErrors.h"
+
+#include <climits>
+#include <new>
+#include <string>
+
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+int32_t IcuLength(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        throw Exception("Text too long for ICU");
+    }
+    return static_cast<int32_t>(size);
+}
+
+void ThrowIcuFailure(const char* what, UErrorCode error) {
+    if (error == U_MEMORY_ALLOCATION_ERROR) {
+        throw std::bad_alloc();
+    }
+    throw Exception(std::string(what) + " failed: " + u_errorName(error));
+}
+
+}  // namespace vcl

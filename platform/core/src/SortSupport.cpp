@@ -1,0 +1,51 @@
+#include "SortSupport.h"
+
+#include <cstring>
+
+namespace vcl {
+namespace {
+
+unsigned char FoldAscii(char c) noexcept {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+}  // namespace
+
+int CompareBytes(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    if (c != 0) {
+        return c < 0 ? -1 : 1;
+    }
+    return (a.size() > b.size()) - (a.size() < b.size());
+}
+
+int FoldedCompare(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = FoldAscii(a[i]);
+        const unsigned char cb = FoldAscii(b[i]);
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return (a.size() > b.size()) - (a.size() < b.size());
+}
+
+std::string FoldedKey(std::string_view s) {
+    std::string key(s.size(), '\0');
+    std::transform(s.begin(), s.end(), key.begin(),
+                   [](char c) { return static_cast<char>(FoldAscii(c)); });
+    return key;
+}
+
+uint64_t PrefixOf(std::string_view bytes, std::size_t word) noexcept {
+    uint64_t prefix = 0;
+    for (std::size_t i = 8 * word; i < 8 * word + 8; ++i) {
+        prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+    }
+    return prefix;
+}
+
+}  // namespace vcl
