@@ -204,17 +204,14 @@ std::string ReplaceValue(std::string_view text, const ParsedLine& key, std::stri
 std::string AddKey(std::string_view text, const KeyLocation& where, std::string_view section,
                    std::string_view key, std::string_view value) {
     const std::string_view eol = LineEndOf(text);
-    std::string lines;
+    const std::size_t at = where.sectionFound ? where.endOfSection : text.size();
+    const bool lastLineOpen = at == text.size() && at > BodyStart(text) &&
+                              kLineEnds.find(text.back()) == std::string_view::npos;
+    std::string lines(lastLineOpen ? eol : std::string_view());
     if (!where.sectionFound) {
         lines.append("[").append(section).append("]").append(eol);
     }
     lines.append(key).append("=").append(value).append(eol);
-    const std::size_t at = where.sectionFound ? where.endOfSection : text.size();
-    const bool lastLineOpen = at == text.size() && at > BodyStart(text) &&
-                              kLineEnds.find(text.back()) == std::string_view::npos;
-    if (lastLineOpen) {
-        lines.insert(0, eol);
-    }
     return Splice(text, at, at, lines);
 }
 
