@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// The class library's profile file: values read and written one at a time through the profile
+// functions (PrivateProfile.h) on one file. It holds nothing but the file name; every call is one
+// complete operation on the file, and destroying the object writes nothing.
+class TIniFile {
+public:
+    // Remembers fileName as it is; opens nothing.
+    explicit TIniFile(std::string fileName);
+
+    const std::string& FileName() const { return fileName_; }
+
+    // The value of ident in section, less matching quotes around it, cut to its first 1023 bytes;
+    // def, treated alike and less its trailing spaces, when the file, the section or the key is
+    // missing.
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view def) const;
+
+    // The value as an integer by StrToIntDef, after a leading "0x" or "0X" of a text longer than
+    // two characters is replaced by "$"; def when missing or no integer ("0x" alone, "-0x0C").
+    int ReadInteger(std::string_view section, std::string_view ident, int def) const;
+
+    // ReadInteger with default 1 for true and 0 for false; true unless the integer is 0 (so "2",
+    // "-1" and "0x10" are true, and words such as "yes" give def).
+    bool ReadBool(std::string_view section, std::string_view ident, bool def) const;
+
+    // Stores value as it is. Throws vcl::Exception("Unable to write to " + FileName()) when the
+    // profile function refuses the write; the file is then unchanged.
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value);
+
+    // Stores the decimal text of value ("-" for a negative one, no "+", zeros or hexadecimal).
+    // Fails as WriteString.
+    void WriteInteger(std::string_view section, std::string_view ident, int value);
+
+    // Stores "1" for true, "0" for false. Fails as WriteString.
+    void WriteBool(std::string_view section, std::string_view ident, bool value);
+
+private:
+    std::string fileName_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Golden files of the profile layer (tests/unit/ini) and a temporary folder for its tests.
+namespace tarvik_test {
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// A fresh folder under the system's temporary folder, removed with all it holds (immutable flags
+// cleared first) when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets or clears the immutable flag (chattr +i). False when the file system or the process
+// cannot (no CAP_LINUX_IMMUTABLE, or a file system without the flag).
+bool SetImmutable(const std::filesystem::path& path, bool on);
+
+// Golden fields are tab-separated; "\\", "\t", "\r", "\n", "\0" and "\xHH" stand for bytes.
+std::string Unescape(std::string_view field);
+
+// One query of a read golden: the expected value, and Wine's own answer where it differs.
+struct ReadRow {
+    int line;
+    std::string section, key, def, expected;
+    std::optional<std::string> wine;
+};
+
+struct ReadCase {
+    std::string name;
+    std::filesystem::path file;
+    std::vector<ReadRow> rows;
+};
+
+// One step of a write golden: 'W' a write, 'X' a write that must be refused, 'R' a read whose
+// expected value is in value.
+struct WriteOp {
+    char kind;
+    std::string section, key, value;
+};
+
+struct WriteCase {
+    std::string name;
+    std::optional<std::filesystem::path> input;  // none: the file does not exist at first
+    std::vector<WriteOp> ops;
+    std::filesystem::path expected;      // the file's bytes after the writes
+    std::filesystem::path wineExpected;  // the file's bytes after the same writes through Wine
+};
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os);
+void PrintTo(const WriteCase& c, std::ostream* os);
+
+// Every case under tests/unit/ini/read and tests/unit/ini/write, sorted by name.
+std::vector<ReadCase> ReadCases();
+std::vector<WriteCase> WriteCases();
+
+}  // namespace tarvik_test
