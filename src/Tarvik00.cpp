@@ -1,3 +1,137 @@
 #include "Tarvik00.h"
 
+#include "Tarvik01.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Exception.h"
+#include "vcl/IniFiles.h"
+#include "vcl/TFontDialog.h"
+#include "vcl/TStringGrid.h"
+#include "vcl/VisibleText.h"
+
+#include <QFrame>
+
+#include <memory>
+#include <utility>
+
 std::string IniFileName;
+vcl::TCursor SavedCursor = vcl::crDefault;
+
+namespace {
+
+// Runs its clean-up when it goes out of scope, also when an exception passes.
+template <class F>
+class Finally {
+public:
+    explicit Finally(F cleanUp) : cleanUp_(std::move(cleanUp)) {}
+    ~Finally() { cleanUp_(); }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+private:
+    F cleanUp_;
+};
+
+void ReadPosition(const vcl::TIniFile& ini, TMainWindow& window) {
+    window.SetLeft(ini.ReadInteger("Position", "Left", window.Left()));
+    window.SetTop(ini.ReadInteger("Position", "Top", window.Top()));
+    window.SetWidth(ini.ReadInteger("Position", "Width", window.Width()));
+    window.SetHeight(ini.ReadInteger("Position", "Height", window.Height()));
+    vcl::TStringGrid& grid = *window.StringGrid;
+    grid.SetColWidths(0, ini.ReadInteger("Position", "ColSplit", grid.DefaultColWidth()));
+}
+
+// Only bold and italic are kept; every load clears underline and strike-out.
+void ReadFont(const vcl::TIniFile& ini, TMainWindow& window) {
+    using vcl::TFontStyle;
+    vcl::TFont& font = window.FontDialog->Font;
+    font.SetName(ini.ReadString("Font", "Name", font.Name()));
+    font.SetSize(ini.ReadInteger("Font", "Size", font.Size()));
+    font.SetColor(ini.ReadInteger("Font", "Color", font.Color()));
+    const bool bold = ini.ReadBool("Font", "Bold", font.Style().Contains(TFontStyle::fsBold));
+    const bool italic = ini.ReadBool("Font", "Italic", font.Style().Contains(TFontStyle::fsItalic));
+    vcl::TFontStyles style;
+    if (bold) {
+        style.Include(TFontStyle::fsBold);
+    }
+    if (italic) {
+        style.Include(TFontStyle::fsItalic);
+    }
+    font.SetStyle(style);
+    window.ApplyFont();
+}
+
+void ReadOptions(const vcl::TIniFile& ini, TMainWindow& window) {
+    window.ToolBar->setVisible(ini.ReadBool("Options", "Toolbar", !window.ToolBar->isHidden()));
+    window.SetShowHint(ini.ReadBool("Options", "Hints", window.ShowHint()));
+    window.ListSorted = ini.ReadBool("Options", "Sorted", true);
+}
+
+void WriteAll(vcl::TIniFile& ini, const TMainWindow& window) {
+    using vcl::TFontStyle;
+    ini.WriteInteger("Position", "Left", window.Left());
+    ini.WriteInteger("Position", "Top", window.Top());
+    ini.WriteInteger("Position", "Width", window.Width());
+    ini.WriteInteger("Position", "Height", window.Height());
+    ini.WriteInteger("Position", "ColSplit", window.StringGrid->ColWidths(0));
+    const vcl::TFont& font = window.FontDialog->Font;
+    ini.WriteString("Font", "Name", font.Name());
+    ini.WriteInteger("Font", "Size", font.Size());
+    ini.WriteInteger("Font", "Color", font.Color());
+    ini.WriteBool("Font", "Bold", font.Style().Contains(TFontStyle::fsBold));
+    ini.WriteBool("Font", "Italic", font.Style().Contains(TFontStyle::fsItalic));
+    ini.WriteBool("Options", "Toolbar", !window.ToolBar->isHidden());
+    ini.WriteBool("Options", "Hints", window.ShowHint());
+    ini.WriteBool("Options", "Sorted", window.ListSorted);
+}
+
+// The error box of a failed save: "OK" closes without the settings, "Cancel" stays.
+bool AskToCloseAnyway(const vcl::Exception& error) {
+    vcl::MessageRequest request;
+    request.caption = QStringLiteral("Error");
+    request.text = vcl::FromAnsi(error.what());
+    request.type = vcl::TMsgDlgType::mtError;
+    request.buttons = {vcl::TMsgDlgBtn::mbOK, vcl::TMsgDlgBtn::mbCancel};
+    request.defaultButton = vcl::TMsgDlgBtn::mbOK;
+    request.escapeButton = vcl::TMsgDlgBtn::mbCancel;
+    return vcl::ShowMessageBox(request) == vcl::mrOk;
+}
+
+}  // namespace
+
+void ChangeCursor(vcl::TCursor cursor) {
+    SavedCursor = vcl::Screen().Cursor();
+    vcl::Screen().SetCursor(cursor);
+}
+
+void RestoreCursor() {
+    vcl::Screen().SetCursor(SavedCursor);
+}
+
+void LoadSettings() {
+    ChangeCursor(vcl::crHourGlass);
+    auto ini = std::make_unique<vcl::TIniFile>(IniFileName);
+    const Finally cleanUp([&ini] {
+        ini.reset();
+        MainWindow->SyncButtons();
+        RestoreCursor();
+    });
+    ReadPosition(*ini, *MainWindow);
+    ReadFont(*ini, *MainWindow);
+    ReadOptions(*ini, *MainWindow);
+}
+
+bool SaveSettings() {
+    bool result = true;
+    ChangeCursor(vcl::crHourGlass);
+    auto ini = std::make_unique<vcl::TIniFile>(IniFileName);
+    try {
+        const Finally cleanUp([&ini] {
+            ini.reset();
+            RestoreCursor();
+        });
+        WriteAll(*ini, *MainWindow);
+    } catch (const vcl::Exception& error) {
+        result = AskToCloseAnyway(error);
+    }
+    return result;
+}

@@ -2,6 +2,7 @@
 
 #include "Tarvik00.h"
 #include "ui_MainWindow.h"
+#include "vcl/Clipbrd.h"
 #include "vcl/Exception.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <utility>
 
@@ -39,8 +41,7 @@ TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
     ui->setupUi(this);
     takeComponents();
     bindShortCuts();
-    connect(StringGrid, &vcl::TStringGrid::MouseUp, this, &TMainWindow::StringGridMouseUp);
-    connect(StringGrid, &vcl::TStringGrid::Resized, this, &TMainWindow::FormResize);
+    bindCommands();
     vcl::RunGuarded([this] { FormCreate(); });
 }
 
@@ -56,6 +57,10 @@ void TMainWindow::takeComponents() {
     ToolBar = ui->ToolBar;
     ToolBar->setBackgroundRole(QPalette::Button);
     FontDialog = new vcl::TFontDialog(this);
+    // Sizes in points follow from heights in pixels at the screen's own density.
+    if (const QScreen* shownOn = screen()) {
+        FontDialog->Font.SetPixelsPerInch(qRound(shownOn->logicalDotsPerInchY()));
+    }
     MainMenu = ui->MainMenu;
     MnuFile = ui->MnuFile;
     MnuFileExit = ui->MnuFileExit;
@@ -87,6 +92,37 @@ void TMainWindow::bindShortCuts() {
     }
 }
 
+// Each command runs from its menu item, its shortcut and its speed button alike.
+void TMainWindow::bindCommands() {
+    using Handler = void (TMainWindow::*)();
+    const auto guarded = [this](Handler handler) {
+        return [this, handler] { vcl::RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    const struct {
+        QAction* item;
+        vcl::TSpeedButton* button;
+        Handler handler;
+    } commands[] = {
+        {MnuFileExit, BtnExit, &TMainWindow::MnuFileExitClick},
+        {MnuEditCopy, BtnCopy, &TMainWindow::MnuEditCopyClick},
+        {MnuOptToolBar, nullptr, &TMainWindow::MnuOptToolBarClick},
+        {MnuOptHints, BtnHints, &TMainWindow::MnuOptHintsClick},
+        {MnuOptSorted, BtnSorted, &TMainWindow::MnuOptSortedClick},
+        {MnuOptFont, BtnFont, &TMainWindow::MnuOptFontClick},
+    };
+    for (const auto& command : commands) {
+        connect(command.item, &QAction::triggered, this, guarded(command.handler));
+        if (command.button != nullptr) {
+            connect(command.button, &QAbstractButton::clicked, this, guarded(command.handler));
+        }
+    }
+    connect(MnuOptions, &QMenu::aboutToShow, this, guarded(&TMainWindow::MnuOptionsClick));
+    connect(FontDialog, &vcl::TFontDialog::Apply, this, guarded(&TMainWindow::FontDialogApply));
+    connect(StringGrid, &vcl::TStringGrid::MouseUp, this, &TMainWindow::StringGridMouseUp);
+    // The window may report its new size before its layout has given the grid its new width.
+    connect(StringGrid, &vcl::TStringGrid::WidthChanged, this, &TMainWindow::FormResize);
+}
+
 void TMainWindow::FormCreate() {
     setWindowIcon(QApplication::windowIcon());
     ApplyFont();
@@ -94,17 +130,20 @@ void TMainWindow::FormCreate() {
 }
 
 void TMainWindow::FormShow() {
-    QApplication::setApplicationDisplayName(kTitle);
+    if (auto* application = qobject_cast<vcl::TApplication*>(QCoreApplication::instance())) {
+        application->SetTitle(kTitle);
+    }
     setWindowTitle(kTitle);
     IniFileName = vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini");
-    ListSorted = true;  // the order a missing settings file gives
+    LoadSettings();
     ReadEnvironment();
     FillGrid();
 }
 
+// A window closed before it was ever shown has loaded no settings: saving would only put the
+// defaults over the user's file, so it closes without.
 void TMainWindow::FormCloseQuery(bool& CanClose) {
-    // Nothing is kept between runs yet, so nothing can keep the window open.
-    CanClose = true;
+    CanClose = IniFileName.empty() || SaveSettings();
 }
 
 void TMainWindow::FormDestroy() {
@@ -157,8 +196,8 @@ void TMainWindow::ApplyFont() {
     StringGrid->SetDefaultRowHeight(height < 0 ? -height + kRowPadding : height);
 }
 
-// The grid fills the client area, so its own resize follows every change of the window's size,
-// after the window has laid out its children.
+// Every change of the window's size refits the value column; the toolbar coming or going does
+// not, as it changes only the grid's height.
 void TMainWindow::FormResize() {
     StringGrid->SetColWidths(
         1, StringGrid->width() - StringGrid->ColWidths(0) - StringGrid->GridLineWidth());
@@ -166,6 +205,71 @@ void TMainWindow::FormResize() {
 
 void TMainWindow::StringGridMouseUp() {
     FormResize();
+}
+
+void TMainWindow::SyncButtons() {
+    BtnHints->SetDown(ShowHint());
+    BtnSorted->SetDown(ListSorted);
+}
+
+namespace {
+
+void setCheckMark(QAction& item, bool checked) {
+    item.setCheckable(true);
+    item.setChecked(checked);
+}
+
+}  // namespace
+
+// The marks are worked out afresh each time the menu drops down, never kept in step.
+void TMainWindow::MnuOptionsClick() {
+    const bool toolBarShown = !ToolBar->isHidden();
+    setCheckMark(*MnuOptToolBar, toolBarShown);
+    MnuOptHints->setEnabled(toolBarShown);
+    setCheckMark(*MnuOptHints, MnuOptHints->isEnabled() && ShowHint());
+    setCheckMark(*MnuOptSorted, ListSorted);
+}
+
+// Exactly as the close box: the close query decides.
+void TMainWindow::MnuFileExitClick() {
+    close();
+}
+
+// Grid row r stands for line r - 1; with an empty list the only data row stands for none.
+void TMainWindow::MnuEditCopyClick() {
+    const vcl::TStringList& list = EnvList();
+    const int i = StringGrid->Row() - 1;
+    if (i < 0 || i > list.Count() - 1) {
+        return;
+    }
+    vcl::SetClipboardText(list.Strings(i) + "\r\n");
+}
+
+void TMainWindow::MnuOptToolBarClick() {
+    ToolBar->setVisible(ToolBar->isHidden());
+}
+
+void TMainWindow::MnuOptHintsClick() {
+    SetShowHint(!ShowHint());
+    SyncButtons();
+}
+
+// Apply has already given the grid its font; Cancel keeps what it gave.
+void TMainWindow::MnuOptFontClick() {
+    if (FontDialog->Execute()) {
+        ApplyFont();
+    }
+}
+
+void TMainWindow::FontDialogApply() {
+    ApplyFont();
+}
+
+void TMainWindow::MnuOptSortedClick() {
+    ListSorted = !ListSorted;
+    SyncButtons();
+    ReadEnvironment();
+    FillGrid();
 }
 
 // The frame is the window manager's, and known only once the window is on the screen; the
@@ -179,7 +283,7 @@ void TMainWindow::WMGetMinMaxInfo() {
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    vcl::TForm::showEvent(event);
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
         vcl::RunGuarded([this] { FormShow(); });
@@ -199,11 +303,12 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
+    vcl::TForm::moveEvent(event);
     WMGetMinMaxInfo();
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
+    vcl::TForm::resizeEvent(event);
+    FormResize();
     WMGetMinMaxInfo();
 }

@@ -63,6 +63,8 @@ public:
     void FillGrid();
     // Gives the grid the font dialog's font, and rows as high as that font needs.
     void ApplyFont();
+    // Brings the two toggle buttons in line with the hints setting and ListSorted.
+    void SyncButtons();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,12 +75,21 @@ protected:
 private:
     void takeComponents();
     void bindShortCuts();
+    void bindCommands();
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void FormDestroy();
     void FormResize();
     void StringGridMouseUp();
+    void MnuFileExitClick();
+    void MnuEditCopyClick();
+    void MnuOptionsClick();
+    void MnuOptToolBarClick();
+    void MnuOptHintsClick();
+    void MnuOptSortedClick();
+    void MnuOptFontClick();
+    void FontDialogApply();
     void WMGetMinMaxInfo();
     const vcl::TStringList& EnvList() const;
     vcl::TStringList& EnvList();

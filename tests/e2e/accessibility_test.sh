@@ -52,4 +52,26 @@ if [ "$(cat "$work/grid.txt")" != "$expected" ]; then
     echo "$expected" >&2
     exit 1
 fi
+# In block order every variable stands where the block has it, those Qt consumed included.
+window=$(wait_for_window "Display DOS Environment variables" 5)
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
+sleep 0.5
+/usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/block.txt"
+expected="Name | Value
+DISPLAY | $DISPLAY
+DBUS_SESSION_BUS_ADDRESS | $DBUS_SESSION_BUS_ADDRESS
+HOME | $work
+XDG_RUNTIME_DIR | $XDG_RUNTIME_DIR
+LANG | C.UTF-8
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON | 1
+TABBED | x␉y
+SAME | 1
+same | 1
+DESKTOP_STARTUP_ID | abc
+XDG_ACTIVATION_TOKEN | xyz"
+if [ "$(cat "$work/block.txt")" != "$expected" ]; then
+    echo "FAIL: in block order the screen reader reads" >&2
+    cat "$work/block.txt" >&2
+    exit 1
+fi
 echo "PASS"

@@ -3,21 +3,45 @@
 #include "vcl/Dialogs.h"
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/Forms.h"
+#include "vcl/ModulePath.h"
 #include "vcl/TFontDialog.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+// A folder of the test's own that the program runs from while this lives, so that its settings
+// file (beside the program) is read and written there, never beside the test binary.
+class ProgramFolder {
+public:
+    ProgramFolder() : previous_(vcl::ModuleFileName()) {
+        vcl::SetModuleFileName(Program().toStdString());
+    }
+    ~ProgramFolder() { vcl::SetModuleFileName(previous_); }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    QString Path() const { return folder_.path(); }
+    QString Program() const { return folder_.filePath("Tarvik"); }
+    QString SettingsFile() const { return folder_.filePath("Tarvik.ini"); }
+
+private:
+    std::string previous_;
+    QTemporaryDir folder_;
+};
+
 // Runs a QtTest class under the program's own application object, offscreen, with the
-// collation locale pinned so that sorted orders do not depend on the developer's machine.
+// collation locale pinned so that sorted orders do not depend on the developer's machine, and
+// the program running from a temporary folder.
 #define TARVIK_FORM_TEST_MAIN(TestClass)           \
     int main(int argc, char** argv) {              \
         qputenv("QT_QPA_PLATFORM", "offscreen");   \
         qputenv("LC_ALL", "en_US.UTF-8");          \
         vcl::TApplication application(argc, argv); \
+        const ProgramFolder folder;                \
         TestClass test;                            \
         return QTest::qExec(&test, argc, argv);    \
     }

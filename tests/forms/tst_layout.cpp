@@ -294,12 +294,12 @@ private slots:
         ShownWindow shown;
         shown.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
-        QSignalSpy exits(shown.window->MnuFileExit, &QAction::triggered);
-        QSignalSpy abouts(shown.window->MnuHelpAbout, &QAction::triggered);
-        QTest::keyClick(shown.window->StringGrid, Qt::Key_X, Qt::AltModifier);
-        QTest::keyClick(shown.window->StringGrid, Qt::Key_F1);
-        QCOMPARE(exits.count(), 1);
-        QCOMPARE(abouts.count(), 1);
+        QSignalSpy copies(shown.window->MnuEditCopy, &QAction::triggered);
+        QSignalSpy sorts(shown.window->MnuOptSorted, &QAction::triggered);
+        QTest::keyClick(shown.window->StringGrid, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(shown.window->StringGrid, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(sorts.count(), 1);
         QVERIFY(!shown.window->MnuFile->isVisible());
     }
 

@@ -27,11 +27,15 @@ class LifecycleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Before the window sets it, the title is the program's file name up to its first ".",
+    // lower case after its first character.
+    void initTestCase() { QCOMPARE(vcl::ApplicationTitle(), QStringLiteral("tst_lifecycle")); }
+
     void init() {
         QPixmap pixmap(32, 32);
         pixmap.fill(Qt::gray);
         QApplication::setWindowIcon(QIcon(pixmap));
-        QApplication::setApplicationDisplayName(QString());
+        static_cast<vcl::TApplication*>(qApp)->SetTitle(QString());
         IniFileName.clear();
     }
 
@@ -54,7 +58,7 @@ private slots:
         TMainWindow window(environment.Source());
         window.show();
         QCOMPARE(window.windowTitle(), kTitle);
-        QCOMPARE(QApplication::applicationDisplayName(), kTitle);
+        QCOMPARE(vcl::ApplicationTitle(), kTitle);
         QCOMPARE(IniFileName, vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini"));
         QCOMPARE(window.ListSorted, true);
         QCOMPARE(environment.reads, 1);

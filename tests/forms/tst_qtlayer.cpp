@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(QString, read);
         const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
-        QCOMPARE(vcl::CellText(view), cell);
+        QCOMPARE(vcl::FromAnsi(view), cell);
         QCOMPARE(vcl::AccessibleText(view), read);
     }
 

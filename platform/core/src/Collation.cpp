@@ -220,6 +220,20 @@ int Collator::Compare(std::string_view a, std::string_view b) const {
     return impl_->CompareDecoded({da.text, da.invalid}, {db.text, db.invalid});
 }
 
+int Collator::CompareText(std::u16string_view a, std::u16string_view b) const {
+    if (!impl_->collator) {
+        const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (fold(a[i]) != fold(b[i])) {
+                return fold(a[i]) < fold(b[i]) ? -1 : 1;
+            }
+        }
+        return (a.size() > b.size()) - (a.size() < b.size());
+    }
+    return impl_->CompareDecoded({a, {}}, {b, {}});
+}
+
 std::string Collator::SortKey(std::string_view s) const {
     if (!impl_->collator) {
         return FoldedKey(s);

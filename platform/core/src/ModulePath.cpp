@@ -4,12 +4,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "vcl/Exception.h"
 
 namespace vcl {
 
+namespace {
+
+std::string& HandedInPath() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
+void SetModuleFileName(std::string path) {
+    HandedInPath() = std::move(path);
+}
+
 std::string ModuleFileName() {
+    if (!HandedInPath().empty()) {
+        return HandedInPath();
+    }
     std::string path(256, '\0');
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());

@@ -1,12 +1,57 @@
 #include "vcl/Forms.h"
 
 #include "vcl/Dialogs.h"
+#include "vcl/VisibleText.h"
 
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QToolTip>
 
 namespace vcl {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+QString defaultTitle() {
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(defaultTitle()) {
+    // Qt closes no window for the session manager; a refused close query cancels the end.
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            const bool mayEnd = QueryEndSession();
+            manager.release();
+            if (!mayEnd) {
+                manager.cancel();
+            }
+        }
+    });
+}
+
+QString ApplicationTitle() {
+    if (const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance())) {
+        return application->Title();
+    }
+    return QCoreApplication::applicationName();
+}
+
+bool TApplication::QueryEndSession() {
+    QWidget* mainForm = MainForm();
+    if (mainForm == nullptr) {
+        return true;
+    }
+    QCloseEvent query;
+    sendEvent(mainForm, &query);
+    return query.isAccepted();
+}
 
 TApplication::~TApplication() {
     DestroyForms();
@@ -35,11 +80,117 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+void TScreen::SetCursor(TCursor cursor) {
+    if (cursor != crHourGlass) {
+        cursor = crDefault;
+    }
+    if (cursor == cursor_) {
+        return;
+    }
+    cursor_ = cursor;
+    if (cursor == crHourGlass) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+TScreen& Screen() {
+    static TScreen screen;
+    return screen;
+}
+
 void TForm::SetShowHint(bool show) {
     showHint_ = show;
     if (!show) {
         QToolTip::hideText();
     }
+}
+
+namespace {
+
+bool windowsCanBePlaced() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
+QSize TForm::FrameSize() const {
+    return frameGeometry().size() - geometry().size();
+}
+
+QRect TForm::Bounds() const {
+    if (asked_) {
+        return *asked_;
+    }
+    QRect bounds = frameGeometry();
+    if (keptPlace_) {
+        bounds.moveTopLeft(*keptPlace_);
+    }
+    return bounds;
+}
+
+void TForm::SetLeft(int left) {
+    QRect bounds = Bounds();
+    bounds.moveLeft(left);
+    SetBounds(bounds);
+}
+
+void TForm::SetTop(int top) {
+    QRect bounds = Bounds();
+    bounds.moveTop(top);
+    SetBounds(bounds);
+}
+
+void TForm::SetWidth(int width) {
+    QRect bounds = Bounds();
+    bounds.setWidth(width);
+    SetBounds(bounds);
+}
+
+void TForm::SetHeight(int height) {
+    QRect bounds = Bounds();
+    bounds.setHeight(height);
+    SetBounds(bounds);
+}
+
+void TForm::SetBounds(const QRect& bounds) {
+    if (bounds == Bounds()) {
+        return;
+    }
+    if (!windowsCanBePlaced()) {
+        keptPlace_ = bounds.topLeft();
+    }
+    asked_ = bounds;
+    corrected_ = isVisible() && FrameSize() != QSize(0, 0);
+    ApplyBounds();
+}
+
+// A top-level's position is that of its frame; its size is that of its client area.
+void TForm::ApplyBounds() {
+    if (windowsCanBePlaced()) {
+        move(asked_->topLeft());
+    }
+    resize((asked_->size() - FrameSize()).expandedTo(QSize(1, 1)));
+}
+
+// Once the frame is known the asked bounds are applied to it, once; the next geometry that
+// the window manager reports is the window's own.
+bool TForm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const auto type = event->type();
+    if (asked_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize)) {
+        if (frameGeometry().size() == asked_->size() &&
+            (!windowsCanBePlaced() || frameGeometry().topLeft() == asked_->topLeft())) {
+            asked_.reset();
+        } else if (!corrected_ && FrameSize() != QSize(0, 0)) {
+            corrected_ = true;
+            ApplyBounds();
+        } else if (corrected_) {
+            asked_.reset();
+        }
+    }
+    return handled;
 }
 
 bool HintsShownFor(const QWidget& control) {
@@ -49,8 +200,8 @@ bool HintsShownFor(const QWidget& control) {
 
 void ShowException(const std::exception& error) {
     MessageRequest request;
-    request.caption = QApplication::applicationDisplayName();
-    request.text = QString::fromLocal8Bit(error.what());
+    request.caption = ApplicationTitle();
+    request.text = FromAnsi(error.what());
     request.type = TMsgDlgType::mtError;
     ShowMessageBox(request);
 }

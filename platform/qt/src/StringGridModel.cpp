@@ -21,7 +21,7 @@ namespace {
 QVariant textFor(const std::string& cell, int role) {
     switch (role) {
         case Qt::DisplayRole:
-            return CellText(cell);
+            return FromAnsi(cell);
         case Qt::AccessibleTextRole:
             return AccessibleText(cell);
         default:

@@ -3,9 +3,14 @@
 #include "GridDelegate.h"
 #include "GridHeader.h"
 #include "StringGridModel.h"
+#include "vcl/Collation.h"
 #include "vcl/Exception.h"
+#include "vcl/VisibleText.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -207,6 +212,46 @@ void TStringGrid::EndUpdate() {
     model_->EndUpdate();
 }
 
+// A copy of the current cell is Qt's default; the window's own copy must get Ctrl+C instead.
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const int rows = model_->rowCount();
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && rows > 0) {
+        const int column = std::max(currentIndex().column(), 0);
+        return model_->index(cursorAction == MoveHome ? 0 : rows - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void TStringGrid::keyboardSearch(const QString& search) {
+    if (search.isEmpty()) {
+        return;
+    }
+    if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval()) {
+        typed_.clear();
+    }
+    typed_ += search;
+    typing_.start();
+    const std::u16string prefix = typed_.toStdU16String();
+    const Collator& collator = Collator::UserDefault();
+    for (int row = 1; row < RowCount(); ++row) {
+        const std::u16string name = FromAnsi(model_->Cell(0, row)).toStdU16String();
+        if (name.size() >= prefix.size() &&
+            collator.CompareText(std::u16string_view(name).substr(0, prefix.size()), prefix) == 0) {
+            SetRow(row);
+            scrollTo(model_->index(row - 1, 0));
+            return;
+        }
+    }
+}
+
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     emit MouseUp();
@@ -214,7 +259,9 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    emit Resized();
+    if (event->size().width() != event->oldSize().width()) {
+        emit WidthChanged();
+    }
 }
 
 }  // namespace vcl

@@ -1,5 +1,7 @@
 #include "vcl/VisibleText.h"
 
+#include "vcl/TextDecoder.h"
+
 namespace vcl {
 namespace {
 
@@ -16,8 +18,8 @@ char16_t pictureFor(char16_t c) {
 
 }  // namespace
 
-QString CellText(std::string_view bytes) {
-    return QString::fromLocal8Bit(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+QString FromAnsi(std::string_view bytes) {
+    return QString::fromStdU16String(TextDecoder::UserDefault().Decode(bytes));
 }
 
 bool IsShownAsSymbol(char16_t c) {
@@ -25,7 +27,7 @@ bool IsShownAsSymbol(char16_t c) {
 }
 
 QString AccessibleText(std::string_view bytes) {
-    QString text = CellText(bytes);
+    QString text = FromAnsi(bytes);
     for (QChar& c : text) {
         if (IsShownAsSymbol(c.unicode())) {
             c = QChar(pictureFor(c.unicode()));

@@ -50,6 +50,10 @@ public:
     // 2 GiB or more, and std::bad_alloc when memory runs out.
     int Compare(std::string_view a, std::string_view b) const;
 
+    // Compare for texts already decoded, such as what a user types: -1, 0 or +1. The fallback
+    // without ICU folds ASCII letters and compares code units.
+    int CompareText(std::u16string_view a, std::u16string_view b) const;
+
     // A key such that CompareKeys(SortKey(a), SortKey(b)) == Compare(a, b) for all a and b; equal
     // keys mean equal strings. Failures as Compare.
     std::string SortKey(std::string_view s) const;

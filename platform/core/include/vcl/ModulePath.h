@@ -9,6 +9,11 @@ namespace vcl {
 // vcl::Exception when the system cannot tell it.
 std::string ModuleFileName();
 
+// Makes ModuleFileName() answer path instead of asking the system; an empty path asks the system
+// again. Tests hand in a folder of their own this way, so the settings file that lives beside
+// the program lands there.
+void SetModuleFileName(std::string path);
+
 // path with its file name's extension (from the last "." after the last path separator) replaced
 // by ext, or ext appended when the file name has no ".". Separators are "/", and on Windows also
 // "\" and ":"; a dot in a folder name never counts.

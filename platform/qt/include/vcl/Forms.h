@@ -4,9 +4,11 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vcl {
@@ -30,6 +32,12 @@ public:
 
     QWidget* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
+    // The application's title, which message boxes take as their caption. Until it is set: the
+    // executable's file name up to its first ".", lower case after its first character. (Qt's
+    // display name is not used: Qt would append it to the title of every other window.)
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+
     // Shows the main form and processes messages until the application is told to terminate.
     void Run();
 
@@ -38,9 +46,39 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The question of log-off or shut-down: the main form's close query answers it, without
+    // closing anything; the program ends only once the session really ends. True when there is
+    // no main form.
+    bool QueryEndSession();
+
 private:
     std::vector<std::unique_ptr<QWidget>> forms_;
+    QString title_;
 };
+
+// The title of the running TApplication; Qt's application name when there is none.
+QString ApplicationTitle();
+
+// A screen cursor number, as the class library numbers its cursors.
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crHourGlass = -11;
+
+// The application's screen: the cursor shown over all of its windows.
+class TScreen {
+public:
+    // crDefault when created: each control shows its own cursor.
+    TCursor Cursor() const { return cursor_; }
+    // crHourGlass shows the busy cursor everywhere; crDefault gives each control its own back.
+    // Any other number counts as crDefault.
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor cursor_ = crDefault;
+};
+
+// The one screen object.
+TScreen& Screen();
 
 // A form with a menu bar, as the form definitions build it. ShowHint says whether the hints
 // (tooltips) of its controls show; they all follow it.
@@ -54,8 +92,34 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
 
+    // The outer bounds on the screen, frame and title bar included. The window manager tells
+    // the frame only once the window is on the screen: bounds set before that are kept as
+    // asked, reported as they were set, and applied to the frame as soon as it is known. Where
+    // the platform lets no window choose its place (Wayland), the position is kept as set.
+    // Setting a value the bounds already have changes nothing, so the window manager still
+    // places a window whose position was never set.
+    int Left() const { return Bounds().left(); }
+    int Top() const { return Bounds().top(); }
+    int Width() const { return Bounds().width(); }
+    int Height() const { return Bounds().height(); }
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    QRect Bounds() const;
+    void SetBounds(const QRect& bounds);
+    void ApplyBounds();
+    QSize FrameSize() const;
+
     bool showHint_ = true;
+    std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
+    std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
+    bool corrected_ = false;           // asked_ was applied once the frame was known
 };
 
 // Whether control's hint may show: the ShowHint of the form it is on (true off any form).

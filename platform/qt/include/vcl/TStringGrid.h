@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include <string>
@@ -14,7 +15,10 @@ class GridHeader;
 // grid row r is view row r - 1. One whole row is always highlighted, in the same colours with
 // and without the focus; cells are read-only; the grid never scrolls sideways. A column is
 // resized only by dragging its divider in the header: a drag that would leave it 1 pixel wide
-// or narrower is ignored, and a double click on the divider does nothing. Sizes are in pixels; a
+// or narrower is ignored, and a double click on the divider does nothing. Keys move the
+// highlight (Home and End to the first and last row); typing the first letters of a text of
+// column 0 moves it to the first row whose text begins with them, compared as the string list
+// compares. The grid has no copy of its own: Ctrl+C is left to the window. Sizes are in pixels; a
 // column width excludes the grid line after it.
 class TStringGrid : public QTableView {
     Q_OBJECT
@@ -76,10 +80,15 @@ public:
 signals:
     // A mouse button was released over the grid or its header, after the grid handled it.
     void MouseUp();
-    // The grid's own size changed.
-    void Resized();
+    // The grid's own width changed (not only its height, as when a strip above it comes or goes).
+    void WidthChanged();
+
+public slots:
+    void keyboardSearch(const QString& search) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -101,6 +110,8 @@ private:
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     bool applyingWidth_ = false;
+    QString typed_;  // what keyboardSearch has been given in one burst of typing
+    QElapsedTimer typing_;
 };
 
 }  // namespace vcl

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Drives the real program with real keys on a virtual display: moves the highlight, copies the
+# line and reads the clipboard's exact bytes, switches the order and copies again, opens the
+# font dialog and presses Apply, and leaves with Alt+X, expecting exit code 0.
+set -euo pipefail
+program=$1
+shots=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../scripts/lib/display.sh"
+
+title="Display DOS Environment variables"
+work=$(mktemp -d)
+trap 'stop_display; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
+    exit 1
+}
+mkdir -p "$work/bin" "$shots"
+cp "$program" "$work/bin/Tarvik"
+
+# The block order ends with ZED, b and A; sorted, the grid begins with A and b and ends with ZED.
+start_display
+env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 \
+    'ZED=last=really' 'b=two words' 'A=1' "$work/bin/Tarvik" >"$work/program.log" 2>&1 &
+pid=$!
+window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+xdotool windowactivate --sync "$window"
+sleep 0.3
+
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+clipboard() { xclip -o -selection clipboard -t text/plain | od -An -c | tr -s ' '; }
+expect_clipboard() {
+    local want
+    want=$(printf '%s\r\n' "$1" | od -An -c | tr -s ' ')
+    [ "$(clipboard)" = "$want" ] || fail "clipboard holds '$(clipboard)', not '$want'"
+}
+
+# Sorted: A, b, HOME..., then ZED last. Home, Down: the second row.
+key Home Down ctrl+c
+expect_clipboard "b=two words"
+key End ctrl+c
+expect_clipboard "ZED=last=really"
+
+# Block order: ZED first. The highlight keeps its row number.
+key ctrl+s ctrl+c
+expect_clipboard "A=1"
+key Home ctrl+c
+expect_clipboard "DISPLAY=$DISPLAY"
+
+# The font dialog opens, Apply works while it stays open, Esc leaves it.
+key ctrl+f
+dialog=$(wait_for_window "Font" 10) || fail "no font dialog"
+import -window root "$shots/font-dialog.png"
+key alt+a
+xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
+key Escape
+sleep 0.3
+! xdotool search --onlyvisible --name "^Font\$" >/dev/null 2>&1 || fail "Esc left the dialog open"
+
+# The Options menu, as the user opens it.
+key alt+o
+import -window root "$shots/options-menu.png"
+key Escape Escape
+
+key alt+x
+status=0
+wait_for_exit "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after Alt+X"
+echo "PASS"
