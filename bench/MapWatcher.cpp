@@ -92,8 +92,21 @@ bool MapWatcher::IsMapOf(pid_t pid, const void* generic) {
         return false;
     }
     const auto* map = static_cast<const xcb_map_notify_event_t*>(generic);
-    return map->event == root_ && map->override_redirect == 0 &&
+    return (map->event == root_ || map->event == map->window) && map->override_redirect == 0 &&
            WindowPid(map->window) == static_cast<std::uint32_t>(pid);
+}
+
+void MapWatcher::WatchCreated(const void* generic) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(generic);
+    if ((event->response_type & 0x7F) != XCB_CREATE_NOTIFY) {
+        return;
+    }
+    const auto* created = static_cast<const xcb_create_notify_event_t*>(generic);
+    if (created->parent == root_ && created->override_redirect == 0) {
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, created->window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
 }
 
 MapWatcher::Map MapWatcher::AwaitMapOf(pid_t pid, Clock::time_point deadline) {
@@ -101,6 +114,7 @@ MapWatcher::Map MapWatcher::AwaitMapOf(pid_t pid, Clock::time_point deadline) {
     for (;;) {
         while (Owned<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
             const Clock::time_point at = Clock::now();
+            WatchCreated(event.get());
             if (IsMapOf(pid, event.get())) {
                 return {reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window, at};
             }

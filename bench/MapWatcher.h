@@ -12,7 +12,9 @@ namespace bench {
 
 // A client of an X display that sees top-level windows being mapped. With no window manager the
 // server reports each map of a child of the root window, as it happens, to a client that
-// listens for the root's substructure.
+// listens for the root's substructure. A window manager maps a client's window inside a frame
+// of its own, which the root does not report; so every window created on the root is also
+// watched for its own map.
 class MapWatcher {
 public:
     using Clock = std::chrono::steady_clock;
@@ -42,6 +44,7 @@ private:
     std::uint32_t Atom(const char* name);
     std::uint32_t WindowPid(std::uint32_t window);
     bool IsMapOf(pid_t pid, const void* event);
+    void WatchCreated(const void* event);
 
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;

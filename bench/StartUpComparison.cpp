@@ -113,7 +113,7 @@ StartUpTimes CompareStartUp(const StartUpPlan& plan) {
     const Sandbox sandbox;
     const std::string program = sandbox.Copy(plan.program);
     const std::string minimal = sandbox.Copy(plan.minimal);
-    const VirtualDisplay display;
+    const VirtualDisplay display(plan.withWindowManager);
     const std::vector<std::string> environment = ChildEnvironment(display.Name(), sandbox);
     MapWatcher watcher(display.Name());
     StartUpTimes times;

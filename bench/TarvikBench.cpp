@@ -69,7 +69,12 @@ std::string SortName(std::size_t lines) {
     return "BM_SortF/" + std::to_string(lines);
 }
 const char* const kPeakRssName = "BM_PeakRss/100000";
-const std::string kStartUpName = "BM_StartUp/" + std::to_string(kStartUpRounds);
+// On a bare X server, and with a window manager as on a desktop, which maps a window only after
+// framing it: both programs wait for that alike.
+std::string StartUpName(bool withWindowManager) {
+    return std::string("BM_StartUp/") + (withWindowManager ? "desktop/" : "bare/") +
+           std::to_string(kStartUpRounds);
+}
 
 // Built once, so every benchmark of a size sees the very same lines.
 const std::vector<std::string>& Lines(std::size_t count) {
@@ -212,12 +217,12 @@ void BM_PeakRss(benchmark::State& state) {
 
 // Medians of the time from spawn to the first mapped main window, the real program's and the
 // minimal Qt program's, started alternately in one run.
-void BM_StartUp(benchmark::State& state) {
+void BM_StartUp(benchmark::State& state, bool withWindowManager) {
     try {
         bench::StartUpTimes times;
         for (auto _ : state) {
-            times = bench::CompareStartUp(
-                {TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds, kStartUpWarmUpRounds});
+            times = bench::CompareStartUp({TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds,
+                                           kStartUpWarmUpRounds, withWindowManager});
         }
         const double program = bench::Median(times.programMs);
         const double minimal = bench::Median(times.minimalMs);
@@ -249,10 +254,13 @@ void RegisterAll() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    benchmark::RegisterBenchmark(kStartUpName.c_str(), BM_StartUp)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
+    for (bool withWindowManager : {true, false}) {
+        benchmark::RegisterBenchmark(StartUpName(withWindowManager).c_str(), BM_StartUp,
+                                     withWindowManager)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
 }
 
 // The console table, plus what the summary needs: the median time of each benchmark (the only
@@ -315,8 +323,9 @@ std::string CollationLocale() {
 // (its benchmark filtered out or failed) reads "not measured".
 class GoalPrinter {
 public:
-    void Figure(const std::string& what, std::optional<double> figure, const char* unit) {
-        std::printf("  %-50s %14s\n", what.c_str(), Format(figure, unit, 1).c_str());
+    void Figure(const std::string& what, std::optional<double> figure, const char* unit,
+                int decimals = 1) {
+        std::printf("  %-50s %14s\n", what.c_str(), Format(figure, unit, decimals).c_str());
     }
     void Goal(const std::string& what, std::optional<double> figure, const char* unit,
               const char* goal, std::optional<bool> met, int decimals = 1) {
@@ -400,16 +409,25 @@ int SummaryReporter::PrintSummary() const {
     out.Figure("  100000-line environment", full, "MB");
     out.Goal("  difference", diff, "MB", "goal <= 100 MB",
              Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
-    const auto program = Counter(kStartUpName, "tarvik_ms");
-    const auto minimal = Counter(kStartUpName, "minimal_ms");
-    const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
-    std::printf(
-        "  Start-up, spawn to first mapped main window on Xvfb, median of %d starts each:\n",
-        kStartUpRounds);
-    out.Figure("  minimal Qt 6 program (empty QMainWindow)", minimal, "ms");
-    out.Figure("  the real program", program, "ms");
-    out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
-             Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
+    for (bool withWindowManager : {true, false}) {
+        const std::string name = StartUpName(withWindowManager);
+        const auto program = Counter(name, "tarvik_ms");
+        const auto minimal = Counter(name, "minimal_ms");
+        const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
+        std::printf(
+            "  Start-up, spawn to first mapped main window on Xvfb %s, median of %d "
+            "starts each:\n",
+            withWindowManager ? "with openbox (a desktop)" : "without a window manager",
+            kStartUpRounds);
+        out.Figure("  minimal Qt 6 program (empty QMainWindow)", minimal, "ms");
+        out.Figure("  the real program", program, "ms");
+        if (withWindowManager) {
+            out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
+                     Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
+        } else {
+            out.Figure("  ratio", ratio, "x", 2);
+        }
+    }
     out.Totals();
     for (const auto& [name, message] : errors_) {
         std::printf("  FAILED %s: %s\n", name.c_str(), message.c_str());
