@@ -75,16 +75,25 @@ std::string Unescape(std::string_view field) {
             continue;
         }
         switch (const char c = field[++i]) {
-            case 't': bytes.push_back('\t'); break;
-            case 'r': bytes.push_back('\r'); break;
-            case 'n': bytes.push_back('\n'); break;
-            case '0': bytes.push_back('\0'); break;
+            case 't':
+                bytes.push_back('\t');
+                break;
+            case 'r':
+                bytes.push_back('\r');
+                break;
+            case 'n':
+                bytes.push_back('\n');
+                break;
+            case '0':
+                bytes.push_back('\0');
+                break;
             case 'x':
-                bytes.push_back(static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)),
-                                                            nullptr, 16)));
+                bytes.push_back(
+                    static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16)));
                 i += 2;
                 break;
-            default: bytes.push_back(c);
+            default:
+                bytes.push_back(c);
         }
     }
     return bytes;

@@ -92,12 +92,14 @@ public:
         const fs::path results = folder / "results.txt";
         tarvik_test::WriteBytes(commands, commands_);
         const std::vector<std::string> env = {
-            "HOME=" + folder.string(), "WINEPREFIX=" + (folder / "prefix").string(),
-            "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "LANG=C.UTF-8",
+            "HOME=" + folder.string(),
+            "WINEPREFIX=" + (folder / "prefix").string(),
+            "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml=",
+            "LANG=C.UTF-8",
             std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
-        const int status = ::Run({TARVIK_WINE64, TARVIK_WINE_PROBE, WindowsPath(commands),
-                                  WindowsPath(results)},
-                                 env);
+        const int status = ::Run(
+            {TARVIK_WINE64, TARVIK_WINE_PROBE, WindowsPath(commands), WindowsPath(results)}, env);
         ::Run({TARVIK_WINESERVER, "-k"}, env);  // no server lingers after the test
         if (status != 0 || !fs::exists(results)) {
             return false;
@@ -144,8 +146,8 @@ struct ReadQuestion {
 
 struct WriteQuestions {
     tarvik_test::WriteCase c;
-    fs::path wineFile;                   // written by Wine
-    std::vector<std::size_t> writes;     // Wine's answers to its writes
+    fs::path wineFile;                    // written by Wine
+    std::vector<std::size_t> writes;      // Wine's answers to its writes
     std::vector<ReadQuestion> wineReads;  // Wine reading the file this layer wrote
 };
 
