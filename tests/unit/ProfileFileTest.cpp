@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,9 +27,7 @@ constexpr std::string_view kSettings = "[Position]\r\nLeft=10\r\n";
 constexpr uid_t kNobody = 65534;
 
 std::string Read(const fs::path& file, std::string_view section, std::string_view key) {
-    std::array<char, 1024> buffer{};
-    return std::string(buffer.data(), vcl::GetPrivateProfileString(section, key, "(default)",
-                                                                   buffer, file.string()));
+    return tarvik_test::ReadProfile(file, section, key, "(default)");
 }
 
 bool Write(const fs::path& file, std::string_view value = "20") {

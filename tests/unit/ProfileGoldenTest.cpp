@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,11 +13,7 @@ namespace fs = std::filesystem;
 using tarvik_test::ReadBytes;
 
 std::string Read(const tarvik_test::ReadRow& row, const fs::path& file) {
-    std::array<char, 1024> buffer{};
-    const std::size_t n =
-        vcl::GetPrivateProfileString(row.section, row.key, row.def, buffer, file.string());
-    EXPECT_EQ(buffer[n], '\0');
-    return std::string(buffer.data(), n);
+    return tarvik_test::ReadProfile(file, row.section, row.key, row.def);
 }
 
 std::string CaseName(const auto& info) {

@@ -3,7 +3,6 @@
 // the work stays linear, so none of these large inputs takes long.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -44,9 +43,7 @@ struct JunkCase {
 class JunkFileTest : public testing::TestWithParam<JunkCase> {
 protected:
     std::string Read(std::string_view section, std::string_view key) const {
-        std::array<char, 1024> buffer{};
-        return std::string(buffer.data(), vcl::GetPrivateProfileString(section, key, "(default)",
-                                                                       buffer, file_.string()));
+        return tarvik_test::ReadProfile(file_, section, key, "(default)");
     }
 
     tarvik_test::TempFolder folder_;

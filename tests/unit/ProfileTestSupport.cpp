@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "vcl/PrivateProfile.h"
 
 namespace tarvik_test {
 namespace fs = std::filesystem;
@@ -30,6 +33,16 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+std::string ReadProfile(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view def) {
+    std::array<char, 1024> buffer{};
+    const std::size_t n = vcl::GetPrivateProfileString(section, key, def, buffer, file.string());
+    if (buffer[n] != '\0') {
+        throw std::logic_error("GetPrivateProfileString left its text unterminated");
+    }
+    return std::string(buffer.data(), n);
 }
 
 TempFolder::TempFolder() {

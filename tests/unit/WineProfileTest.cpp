@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -131,13 +130,6 @@ private:
     std::vector<std::string> answers_;
 };
 
-std::string ReadHere(const fs::path& file, std::string_view section, std::string_view key,
-                     std::string_view def) {
-    std::array<char, 1024> buffer{};
-    const std::size_t n = vcl::GetPrivateProfileString(section, key, def, buffer, file.string());
-    return std::string(buffer.data(), n);
-}
-
 struct ReadQuestion {
     std::string where;
     std::size_t question;
@@ -235,7 +227,8 @@ TEST_F(WineProfileTest, ThisLayerReadsWhatWineWrote) {
         for (const tarvik_test::WriteOp& op : q.c.ops) {
             if (op.kind == 'R') {
                 SCOPED_TRACE("[" + op.section + "] " + op.key);
-                EXPECT_EQ(ReadHere(q.wineFile, op.section, op.key, "(default)"), op.value);
+                EXPECT_EQ(tarvik_test::ReadProfile(q.wineFile, op.section, op.key, "(default)"),
+                          op.value);
             }
         }
         const std::string wrote = fs::exists(q.wineFile) ? ReadBytes(q.wineFile) : "";
