@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "ProfileTestSupport.h"
@@ -88,9 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"0X0c", 12}, IntegerCase{"$0C", 12},
                     IntegerCase{"0x80000008", vcl::clWindowText},
                     IntegerCase{"$80000008", vcl::clWindowText},
-                    IntegerCase{"-2147483640", vcl::clWindowText},
-                    IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"12 ", 12},
-                    IntegerCase{" 12", 12}, IntegerCase{"\"12\"", 12},
+                    IntegerCase{"-2147483640", vcl::clWindowText}, IntegerCase{"0xFFFFFFFF", -1},
+                    IntegerCase{"12 ", 12}, IntegerCase{" 12", 12}, IntegerCase{"\"12\"", 12},
                     IntegerCase{"0x", std::nullopt}, IntegerCase{"0X", std::nullopt},
                     IntegerCase{"-0x0C", std::nullopt}, IntegerCase{"+0x0C", std::nullopt},
                     IntegerCase{"0x0x5", std::nullopt}, IntegerCase{"0x-5", std::nullopt},
@@ -126,13 +125,14 @@ TEST_P(ReadBoolTest, AnyIntegerButZeroIsTrue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ReadBoolTest,
-    testing::Values(BoolCase{"1", true}, BoolCase{"2", true}, BoolCase{"-1", true},
-                    BoolCase{"0x10", true}, BoolCase{"$1", true}, BoolCase{"0", false},
-                    BoolCase{"00", false}, BoolCase{"0x0", false}, BoolCase{"-0", false},
-                    BoolCase{"yes", std::nullopt}, BoolCase{"true", std::nullopt},
-                    BoolCase{"", std::nullopt}, BoolCase{"0x", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Values, ReadBoolTest,
+                         testing::Values(BoolCase{"1", true}, BoolCase{"2", true},
+                                         BoolCase{"-1", true}, BoolCase{"0x10", true},
+                                         BoolCase{"$1", true}, BoolCase{"0", false},
+                                         BoolCase{"00", false}, BoolCase{"0x0", false},
+                                         BoolCase{"-0", false}, BoolCase{"yes", std::nullopt},
+                                         BoolCase{"true", std::nullopt}, BoolCase{"", std::nullopt},
+                                         BoolCase{"0x", std::nullopt}));
 
 struct WrittenInteger {
     int value;

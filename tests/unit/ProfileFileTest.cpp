@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,9 +27,7 @@ constexpr std::string_view kSettings = "[Position]\r\nLeft=10\r\n";
 constexpr uid_t kNobody = 65534;
 
 std::string Read(const fs::path& file, std::string_view section, std::string_view key) {
-    std::array<char, 1024> buffer{};
-    return std::string(buffer.data(), vcl::GetPrivateProfileString(section, key, "(default)",
-                                                                   buffer, file.string()));
+    return tarvik_test::ReadProfile(file, section, key, "(default)");
 }
 
 bool Write(const fs::path& file, std::string_view value = "20") {
@@ -157,8 +154,8 @@ TEST_P(SymbolicLinkTest, ReplacesTheFileTheLinkPointsTo) {
 INSTANTIATE_TEST_SUITE_P(
     Links, SymbolicLinkTest,
     testing::Values(LinkCase{"Relative", {{"Tarvik.ini", "../real/settings.ini"}}},
-                    LinkCase{"Chain", {{"Tarvik.ini", "step.ini"},
-                                       {"step.ini", "../real/settings.ini"}}}),
+                    LinkCase{"Chain",
+                             {{"Tarvik.ini", "step.ini"}, {"step.ini", "../real/settings.ini"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, AbsoluteAndDanglingLinksStayLinks) {
@@ -244,8 +241,8 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsRefused) {
 TEST_F(ProfileFileTest, FolderWithoutWriteAccessIsRefused) {
     WriteBytes(file_, kSettings);
     fs::permissions(file_, fs::perms::all);
-    fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::others_read |
-                                        fs::perms::others_exec);
+    fs::permissions(folder_.Path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     if (::geteuid() != 0) {
         fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     }
@@ -259,8 +256,8 @@ TEST_F(ProfileFileTest, FolderWithoutWriteAccessIsRefused) {
 // The disk fills up in the middle of a save: here the file-size limit stops the write of the
 // new file halfway, as a full disk would.
 TEST_F(ProfileFileTest, FullDiskLeavesThePreviousFileWhole) {
-    const std::string previous = std::string(kSettings) + "[Font]\r\nName=" +
-                                 std::string(64 * 1024, 'n') + "\r\n";
+    const std::string previous =
+        std::string(kSettings) + "[Font]\r\nName=" + std::string(64 * 1024, 'n') + "\r\n";
     WriteBytes(file_, previous);
     const auto saveUnderLimit = [&] {
         ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead

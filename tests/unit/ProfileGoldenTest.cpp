@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,11 +13,7 @@ namespace fs = std::filesystem;
 using tarvik_test::ReadBytes;
 
 std::string Read(const tarvik_test::ReadRow& row, const fs::path& file) {
-    std::array<char, 1024> buffer{};
-    const std::size_t n =
-        vcl::GetPrivateProfileString(row.section, row.key, row.def, buffer, file.string());
-    EXPECT_EQ(buffer[n], '\0');
-    return std::string(buffer.data(), n);
+    return tarvik_test::ReadProfile(file, row.section, row.key, row.def);
 }
 
 std::string CaseName(const auto& info) {
@@ -59,8 +54,8 @@ TEST_P(WriteGoldenTest, WritesTheExpectedBytes) {
             continue;
         }
         const std::string before = fs::exists(file) ? ReadBytes(file) : "";
-        const bool written = vcl::WritePrivateProfileString(op.section, op.key, op.value,
-                                                            file.string());
+        const bool written =
+            vcl::WritePrivateProfileString(op.section, op.key, op.value, file.string());
         EXPECT_EQ(written, op.kind == 'W');
         if (op.kind == 'X') {
             EXPECT_EQ(fs::exists(file) ? ReadBytes(file) : "", before);

@@ -3,7 +3,6 @@
 // the work stays linear, so none of these large inputs takes long.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -44,9 +43,7 @@ struct JunkCase {
 class JunkFileTest : public testing::TestWithParam<JunkCase> {
 protected:
     std::string Read(std::string_view section, std::string_view key) const {
-        std::array<char, 1024> buffer{};
-        return std::string(buffer.data(), vcl::GetPrivateProfileString(
-                                              section, key, "(default)", buffer, file_.string()));
+        return tarvik_test::ReadProfile(file_, section, key, "(default)");
     }
 
     tarvik_test::TempFolder folder_;
@@ -69,20 +66,20 @@ TEST_P(JunkFileTest, ReadsDefaultsAndWritesAroundTheJunk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, JunkFileTest,
-    testing::Values(
-        JunkCase{"Random50MiB", [] { return RandomBytes(50 * kMiB); }},
-        JunkCase{"OneLine50MiB", [] { return "x=" + std::string(50 * kMiB, 'v'); }},
-        JunkCase{"Nuls", [] { return std::string(kMiB, '\0'); }},
-        JunkCase{"NulBetweenBytes", [] { return Repeated(std::string("[\0T]\0=\0", 7), kMiB); }},
-        JunkCase{"OnlyCarriageReturns", [] { return std::string(20 * kMiB, '\r'); }},
-        JunkCase{"OnlyLineFeeds", [] { return std::string(20 * kMiB, '\n'); }},
-        JunkCase{"OpenBrackets", [] { return std::string(20 * kMiB, '['); }},
-        JunkCase{"Equals", [] { return std::string(20 * kMiB, '='); }},
-        JunkCase{"ManySections", [] { return Repeated("[S]\r\n", 20 * kMiB); }},
-        JunkCase{"ManyHeadersWithoutEnd", [] { return Repeated("[S", 20 * kMiB); }},
-        JunkCase{"ManyKeys", [] { return Repeated("[Other]\nLeft=1\n", 20 * kMiB); }},
-        JunkCase{"ByteOrderMarkOnly", [] { return std::string("\xEF\xBB\xBF"); }},
-        JunkCase{"NoFinalLineEnd", [] { return std::string("[A]\r\nx=1"); }}),
+    testing::Values(JunkCase{"Random50MiB", [] { return RandomBytes(50 * kMiB); }},
+                    JunkCase{"OneLine50MiB", [] { return "x=" + std::string(50 * kMiB, 'v'); }},
+                    JunkCase{"Nuls", [] { return std::string(kMiB, '\0'); }},
+                    JunkCase{"NulBetweenBytes",
+                             [] { return Repeated(std::string("[\0T]\0=\0", 7), kMiB); }},
+                    JunkCase{"OnlyCarriageReturns", [] { return std::string(20 * kMiB, '\r'); }},
+                    JunkCase{"OnlyLineFeeds", [] { return std::string(20 * kMiB, '\n'); }},
+                    JunkCase{"OpenBrackets", [] { return std::string(20 * kMiB, '['); }},
+                    JunkCase{"Equals", [] { return std::string(20 * kMiB, '='); }},
+                    JunkCase{"ManySections", [] { return Repeated("[S]\r\n", 20 * kMiB); }},
+                    JunkCase{"ManyHeadersWithoutEnd", [] { return Repeated("[S", 20 * kMiB); }},
+                    JunkCase{"ManyKeys", [] { return Repeated("[Other]\nLeft=1\n", 20 * kMiB); }},
+                    JunkCase{"ByteOrderMarkOnly", [] { return std::string("\xEF\xBB\xBF"); }},
+                    JunkCase{"NoFinalLineEnd", [] { return std::string("[A]\r\nx=1"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "vcl/PrivateProfile.h"
 
 namespace tarvik_test {
 namespace fs = std::filesystem;
@@ -30,6 +33,16 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+std::string ReadProfile(const fs::path& file, std::string_view section, std::string_view key,
+                        std::string_view def) {
+    std::array<char, 1024> buffer{};
+    const std::size_t n = vcl::GetPrivateProfileString(section, key, def, buffer, file.string());
+    if (buffer[n] != '\0') {
+        throw std::logic_error("GetPrivateProfileString left its text unterminated");
+    }
+    return std::string(buffer.data(), n);
 }
 
 TempFolder::TempFolder() {
@@ -75,16 +88,25 @@ std::string Unescape(std::string_view field) {
             continue;
         }
         switch (const char c = field[++i]) {
-            case 't': bytes.push_back('\t'); break;
-            case 'r': bytes.push_back('\r'); break;
-            case 'n': bytes.push_back('\n'); break;
-            case '0': bytes.push_back('\0'); break;
+            case 't':
+                bytes.push_back('\t');
+                break;
+            case 'r':
+                bytes.push_back('\r');
+                break;
+            case 'n':
+                bytes.push_back('\n');
+                break;
+            case '0':
+                bytes.push_back('\0');
+                break;
             case 'x':
-                bytes.push_back(static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)),
-                                                            nullptr, 16)));
+                bytes.push_back(
+                    static_cast<char>(std::stoi(std::string(field.substr(i + 1, 2)), nullptr, 16)));
                 i += 2;
                 break;
-            default: bytes.push_back(c);
+            default:
+                bytes.push_back(c);
         }
     }
     return bytes;

@@ -13,6 +13,11 @@ namespace tarvik_test {
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// GetPrivateProfileString through the 1024-byte buffer the program reads with: the bytes it
+// copied, over the length it returned.
+std::string ReadProfile(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view def);
+
 // A fresh folder under the system's temporary folder, removed with all it holds (immutable flags
 // cleared first) when the object goes.
 class TempFolder {

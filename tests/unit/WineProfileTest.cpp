@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -92,12 +91,14 @@ public:
         const fs::path results = folder / "results.txt";
         tarvik_test::WriteBytes(commands, commands_);
         const std::vector<std::string> env = {
-            "HOME=" + folder.string(), "WINEPREFIX=" + (folder / "prefix").string(),
-            "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "LANG=C.UTF-8",
+            "HOME=" + folder.string(),
+            "WINEPREFIX=" + (folder / "prefix").string(),
+            "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml=",
+            "LANG=C.UTF-8",
             std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
-        const int status = ::Run({TARVIK_WINE64, TARVIK_WINE_PROBE, WindowsPath(commands),
-                                  WindowsPath(results)},
-                                 env);
+        const int status = ::Run(
+            {TARVIK_WINE64, TARVIK_WINE_PROBE, WindowsPath(commands), WindowsPath(results)}, env);
         ::Run({TARVIK_WINESERVER, "-k"}, env);  // no server lingers after the test
         if (status != 0 || !fs::exists(results)) {
             return false;
@@ -129,13 +130,6 @@ private:
     std::vector<std::string> answers_;
 };
 
-std::string ReadHere(const fs::path& file, std::string_view section, std::string_view key,
-                     std::string_view def) {
-    std::array<char, 1024> buffer{};
-    const std::size_t n = vcl::GetPrivateProfileString(section, key, def, buffer, file.string());
-    return std::string(buffer.data(), n);
-}
-
 struct ReadQuestion {
     std::string where;
     std::size_t question;
@@ -144,8 +138,8 @@ struct ReadQuestion {
 
 struct WriteQuestions {
     tarvik_test::WriteCase c;
-    fs::path wineFile;                   // written by Wine
-    std::vector<std::size_t> writes;     // Wine's answers to its writes
+    fs::path wineFile;                    // written by Wine
+    std::vector<std::size_t> writes;      // Wine's answers to its writes
     std::vector<ReadQuestion> wineReads;  // Wine reading the file this layer wrote
 };
 
@@ -233,7 +227,8 @@ TEST_F(WineProfileTest, ThisLayerReadsWhatWineWrote) {
         for (const tarvik_test::WriteOp& op : q.c.ops) {
             if (op.kind == 'R') {
                 SCOPED_TRACE("[" + op.section + "] " + op.key);
-                EXPECT_EQ(ReadHere(q.wineFile, op.section, op.key, "(default)"), op.value);
+                EXPECT_EQ(tarvik_test::ReadProfile(q.wineFile, op.section, op.key, "(default)"),
+                          op.value);
             }
         }
         const std::string wrote = fs::exists(q.wineFile) ? ReadBytes(q.wineFile) : "";

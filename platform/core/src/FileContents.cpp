@@ -139,8 +139,8 @@ bool TakeOwnerAndMode(int fd, const struct stat& original) {
 
 // Makes the rename itself durable; not every file system can, so a failure is not an error.
 void SyncFolder(const std::filesystem::path& folder) {
-    const Descriptor fd(::open(folder.empty() ? "." : folder.c_str(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0) {
         ::fsync(fd.get());
     }

@@ -10,8 +10,8 @@ namespace vcl {
 namespace {
 
 std::string_view Unquoted(std::string_view s) {
-    const bool quoted = s.size() >= 2 && (s.front() == '"' || s.front() == '\'') &&
-                        s.back() == s.front();
+    const bool quoted =
+        s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
     return quoted ? s.substr(1, s.size() - 2) : s;
 }
 

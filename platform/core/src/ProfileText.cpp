@@ -98,6 +98,7 @@ struct ParsedLine {
     Kind kind = Kind::Blank;
     std::string_view name;
     std::optional<std::string_view> value;  // key lines with "=" only
+    std::size_t equalsEnd = 0;              // just after the "="
     std::size_t valueBegin = 0;             // where the value (after its white space) starts
     std::size_t contentEnd = 0;             // after the line's last non-space byte
     Line line{};
@@ -126,6 +127,7 @@ ParsedLine ParseLine(std::string_view text, const Line& line) {
     if (equals != std::string_view::npos) {
         const std::string_view value = TrimLeft(content.substr(equals + 1));
         parsed.value = UpToNul(value);
+        parsed.equalsEnd = offset(content) + equals + 1;
         parsed.valueBegin = offset(value);
     }
     return parsed;
@@ -175,15 +177,18 @@ std::string_view LineEndOf(std::string_view text) {
     return text.substr(end, 1);
 }
 
+bool StartsWithUtf16Mark(std::string_view s) {
+    return s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF");
+}
+
 bool HoldsLineEnd(std::string_view s) {
     return s.find_first_of(kLineEnds) != std::string_view::npos;
 }
 
 bool Storable(std::string_view text, std::string_view section, std::string_view key,
               std::string_view value) {
-    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
-    return !utf16 && !HoldsLineEnd(section) && !HoldsLineEnd(key) && !HoldsLineEnd(value) &&
-           key.find('=') == std::string_view::npos && !key.starts_with('[');
+    return !StartsWithUtf16Mark(text) && !HoldsLineEnd(section) && !HoldsLineEnd(key) &&
+           !HoldsLineEnd(value) && key.find('=') == std::string_view::npos && !key.starts_with('[');
 }
 
 std::string Splice(std::string_view text, std::size_t from, std::size_t to,
@@ -196,7 +201,8 @@ std::string Splice(std::string_view text, std::size_t from, std::size_t to,
 
 std::string ReplaceValue(std::string_view text, const ParsedLine& key, std::string_view value) {
     if (key.value) {
-        return Splice(text, key.valueBegin, key.line.end, value);
+        // The space after "=" stays before a value, but would trail an empty one.
+        return Splice(text, value.empty() ? key.equalsEnd : key.valueBegin, key.line.end, value);
     }
     return Splice(text, key.contentEnd, key.line.end, std::string("=").append(value));
 }
@@ -207,7 +213,9 @@ std::string AddKey(std::string_view text, const KeyLocation& where, std::string_
     const std::size_t at = where.sectionFound ? where.endOfSection : text.size();
     const bool lastLineOpen = at == text.size() && at > BodyStart(text) &&
                               kLineEnds.find(text.back()) == std::string_view::npos;
-    std::string lines(lastLineOpen ? eol : std::string_view());
+    // A key that began the file could make its first bytes read as a byte-order mark.
+    const bool markAhead = at == 0 && (key.starts_with(kUtf8Bom) || StartsWithUtf16Mark(key));
+    std::string lines(lastLineOpen || markAhead ? eol : std::string_view());
     if (!where.sectionFound) {
         lines.append("[").append(section).append("]").append(eol);
     }

@@ -42,8 +42,7 @@ std::optional<int> Decimal(std::string_view s) {
         return std::nullopt;
     }
     const std::optional<std::uint64_t> magnitude = Digits<std::uint64_t>(s, 10);
-    const std::uint64_t limit =
-        std::uint64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
+    const std::uint64_t limit = std::uint64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
     if (!magnitude || *magnitude > limit) {
         return std::nullopt;
     }

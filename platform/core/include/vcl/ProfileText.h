@@ -32,9 +32,10 @@ std::optional<std::string_view> FindProfileValue(std::string_view text, std::str
 // the file's first line does (CR LF when it has none); a last line without a line end gets one
 // first. Leading white space of value is not stored, nor are names' surrounding white space, and
 // each argument ends at a NUL. Every line not changed keeps its bytes.
-// nullopt when the result could not read back as written: a CR or LF in any argument, a key
-// holding "=" or starting with "[", or text beginning with a UTF-16 byte-order mark (a file in a
-// 16-bit encoding, which this byte editor would corrupt).
+// nullopt when the result could not read back as written: a CR or LF inside a name or anywhere
+// in the stored value, a key holding "=" or starting with "[", or text
+// beginning with a UTF-16 byte-order mark (a file in a 16-bit encoding, which this byte editor
+// would corrupt).
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value);
 
