@@ -6,7 +6,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox xdotool x11-utils imagemagick
+    xvfb xauth openbox xdotool x11-utils imagemagick xdg-utils
     dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     fonts-liberation2 fonts-dejavu-core
 )

@@ -1,6 +1,6 @@
 #include "vcl/Dialogs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -74,6 +74,13 @@ int ShowMessageBox(const MessageRequest& request) {
         }
     }
     return resultOf(request.escapeButton);
+}
+
+void ShowMessage(const QString& text) {
+    MessageRequest request;
+    request.caption = QApplication::applicationDisplayName();
+    request.text = text;
+    ShowMessageBox(request);
 }
 
 }  // namespace vcl
