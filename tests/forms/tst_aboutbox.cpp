@@ -6,11 +6,14 @@
 #include "vcl/TImage.h"
 #include "vcl/TLabel.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFrame>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -48,6 +51,18 @@ public:
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
     QStringList documents;
+};
+
+// A style under which dialog buttons carry icons.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 template <class T>
@@ -266,16 +281,19 @@ private slots:
         QVERIFY(!box.isVisible());
     }
 
+    // The frame, title bar included, is what is centred.
     void firstShowingIsCentredLaterOnesComeUpWhereLeft() {
         TAboutBox box;
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QPoint first;
         showModal(box, [&] {
-            first = box.pos();
+            const QSize frame = box.frameGeometry().size();
+            QVERIFY(frame.height() > box.height());
+            QTRY_COMPARE(box.frameGeometry().topLeft(),
+                         QPoint((screen.width() - frame.width()) / 2,
+                                (screen.height() - frame.height()) / 2));
             box.move(10, 20);
             box.accept();
         });
-        QCOMPARE(first, QPoint((screen.width() - 298) / 2, (screen.height() - 257) / 2));
         QPoint second;
         showModal(box, [&] {
             second = box.pos();
@@ -356,6 +374,34 @@ private slots:
         QCOMPARE(shown.type, vcl::TMsgDlgType::mtCustom);
         QVERIFY(shown.buttons == std::vector<vcl::TMsgDlgBtn>{vcl::TMsgDlgBtn::mbOK});
         QVERIFY(box.isVisible());
+    }
+
+    // The real message box behind the failure messages, under a style that gives standard
+    // buttons icons, as desktop themes do.
+    void thePlainMessageHasOneOkButtonAndNoIcon() {
+        const QString savedStyle = QApplication::style()->name();
+        QApplication::setStyle(new ButtonIconStyle);
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            const QList<QAbstractButton*> shown = box->buttons();
+            for (QAbstractButton* button : shown) {
+                buttons << button->text() + (button->icon().isNull() ? "" : " with an icon");
+            }
+            shown.front()->click();
+        });
+        vcl::ShowMessage(QStringLiteral("failed to create e-mail"));
+        QApplication::setStyle(savedStyle);
+        QCOMPARE(caption, kTitle);
+        QCOMPARE(text, QStringLiteral("failed to create e-mail"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, QStringList{"OK"});
     }
 
     void aScreenReaderReadsEveryLine() {

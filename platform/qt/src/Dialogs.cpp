@@ -58,6 +58,7 @@ int ShowMessageBox(const MessageRequest& request) {
         const bool ok = button == TMsgDlgBtn::mbOK;
         QPushButton* pushButton = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Cancel);
         pushButton->setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        pushButton->setIcon(QIcon());  // some desktop themes give standard buttons icons
         buttons.emplace_back(pushButton, button);
         if (button == request.defaultButton) {
             box.setDefaultButton(pushButton);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+
+#include <optional>
 
 namespace vcl {
 
@@ -29,12 +32,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void CentreOnScreen();
+    void CentreOnScreen(const QMargins& frame);
 
     int fontHeight_ = 0;
     bool placed_ = false;
+    // Set while the first showing waits to learn its real frame; holds the frame it assumed.
+    std::optional<QMargins> assumedFrame_;
 };
 
 }  // namespace vcl
