@@ -23,6 +23,7 @@ public:
     int ShowModal();
 
     // The height last set, as vcl::WithHeight takes it; 0 (the font left as it is) by default.
+    // A later setFont() replaces it, so a form definition sets the font first.
     int FontHeight() const { return fontHeight_; }
     void SetFontHeight(int height);
 
