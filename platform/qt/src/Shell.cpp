@@ -47,8 +47,8 @@ public:
         connect(&patience_, &QTimer::timeout, this, [this] { Finish(true); });
     }
 
-    // Stops an opener that outlived its patience; the handler it started is a process of its
-    // own and keeps running.
+    // Stops an opener still running when context goes; only the opener is stopped, so a
+    // handler it has started keeps running.
     ~OpenRequest() override {
         if (opener_.state() != QProcess::NotRunning) {
             opener_.disconnect(this);
