@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
     binutils-mingw-w64-x86-64
-    xvfb xauth openbox xdotool xclip x11-utils imagemagick
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick xdg-utils
     dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-dev clang-format

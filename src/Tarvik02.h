@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "vcl/TModalForm.h"
 
 #include <memory>
 
@@ -8,14 +8,19 @@ namespace Ui {
 class TAboutBox;
 }
 
-// The About dialog: created once at start-up, after the main window, and hidden until shown.
-class TAboutBox : public QDialog {
+// The About dialog: the program's identification lines and its mail and web links. Created
+// once at start-up, after the main window, and hidden until shown with ShowModal.
+class TAboutBox : public vcl::TModalForm {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
     ~TAboutBox() override;
 
 private:
+    void FormCreate();
+    void EmailClick();
+    void URLClick();
+
     std::unique_ptr<Ui::TAboutBox> ui;
 };
 

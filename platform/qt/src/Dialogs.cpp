@@ -1,6 +1,6 @@
 #include "vcl/Dialogs.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +58,7 @@ int ShowMessageBox(const MessageRequest& request) {
         const bool ok = button == TMsgDlgBtn::mbOK;
         QPushButton* pushButton = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Cancel);
         pushButton->setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        pushButton->setIcon(QIcon());  // some desktop themes give standard buttons icons
         buttons.emplace_back(pushButton, button);
         if (button == request.defaultButton) {
             box.setDefaultButton(pushButton);
@@ -74,6 +75,13 @@ int ShowMessageBox(const MessageRequest& request) {
         }
     }
     return resultOf(request.escapeButton);
+}
+
+void ShowMessage(const QString& text) {
+    MessageRequest request;
+    request.caption = QApplication::applicationDisplayName();
+    request.text = text;
+    ShowMessageBox(request);
 }
 
 }  // namespace vcl

@@ -58,13 +58,16 @@ QFont ToQFont(const TFont& font) {
         result.setStyleHint(QFont::TypeWriter);
         result.setFixedPitch(true);
     }
-    const int height = font.Height();
+    return WithHeight(result, font.Height());
+}
+
+QFont WithHeight(QFont font, int height) {
     if (height < 0) {
-        result.setPixelSize(-height);
+        font.setPixelSize(-height);
     } else if (height > 0) {
-        result.setPixelSize(pixelSizeForCellHeight(result, height));
+        font.setPixelSize(pixelSizeForCellHeight(font, height));
     }
-    return result;
+    return font;
 }
 
 }  // namespace vcl

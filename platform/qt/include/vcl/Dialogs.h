@@ -37,4 +37,7 @@ void SetMessageHandler(MessageHandler handler);
 // through its title bar gives the result of the escape button.
 int ShowMessageBox(const MessageRequest& request);
 
+// The plain message: text with one "OK" button and no icon, under the application's title.
+void ShowMessage(const QString& text);
+
 }  // namespace vcl

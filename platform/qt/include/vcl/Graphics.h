@@ -13,6 +13,10 @@ namespace vcl {
 // An unknown system colour index gives the palette's text colour.
 QColor ToQColor(TColor color, const QPalette& palette);
 
+// font with the size a TFont's Height gives: a negative height is the character height in
+// pixels, a positive one the cell height (ascent plus descent); 0 leaves the size as it is.
+QFont WithHeight(QFont font, int height);
+
 // The Qt font for font: face, style and pitch, with its height in pixels. A negative height is
 // the character height, a positive one the cell height (ascent plus descent). The character set
 // has no counterpart: Qt finds glyphs for every character itself.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QMargins>
+
+#include <optional>
+
+namespace vcl {
+
+// A dialog form with a fixed frame, shown modally as the original platform shows it: the
+// first showing is centred on the screen and later ones come up where the last was left;
+// a button ends a showing through accept() (result 1) and the close box with result 2; Esc
+// does nothing, as such a form has no cancel button. The form's font height is given as the
+// original gives it (FontHeight), so that a form definition can hold it.
+class TModalForm : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)
+public:
+    explicit TModalForm(QWidget* parent = nullptr);
+
+    // Shows the form modally and returns the result that ended the showing: mrOk (1) or
+    // mrCancel (2); 0 when the application quits while it is shown.
+    int ShowModal();
+
+    // The height last set, as vcl::WithHeight takes it; 0 (the font left as it is) by default.
+    // A later setFont() replaces it, so a form definition sets the font first.
+    int FontHeight() const { return fontHeight_; }
+    void SetFontHeight(int height);
+
+    void setVisible(bool visible) override;
+    // The close box: ends the showing with mrCancel.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CentreOnScreen(const QMargins& frame);
+
+    int fontHeight_ = 0;
+    bool placed_ = false;
+    // Set while the first showing waits to learn its real frame; holds the frame it assumed.
+    std::optional<QMargins> assumedFrame_;
+};
+
+}  // namespace vcl
