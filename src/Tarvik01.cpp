@@ -1,6 +1,7 @@
 #include "Tarvik01.h"
 
 #include "Tarvik00.h"
+#include "Tarvik02.h"
 #include "ui_MainWindow.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Exception.h"
@@ -109,6 +110,7 @@ void TMainWindow::bindCommands() {
         {MnuOptHints, BtnHints, &TMainWindow::MnuOptHintsClick},
         {MnuOptSorted, BtnSorted, &TMainWindow::MnuOptSortedClick},
         {MnuOptFont, BtnFont, &TMainWindow::MnuOptFontClick},
+        {MnuHelpAbout, BtnHelp, &TMainWindow::MnuHelpAboutClick},
     };
     for (const auto& command : commands) {
         connect(command.item, &QAction::triggered, this, guarded(command.handler));
@@ -258,6 +260,13 @@ void TMainWindow::MnuOptHintsClick() {
 void TMainWindow::MnuOptFontClick() {
     if (FontDialog->Execute()) {
         ApplyFont();
+    }
+}
+
+// The box is modal: the window takes no input until it is closed. Its result is not used.
+void TMainWindow::MnuHelpAboutClick() {
+    if (AboutBox != nullptr) {
+        AboutBox->ShowModal();
     }
 }
 

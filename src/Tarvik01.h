@@ -89,6 +89,7 @@ private:
     void MnuOptHintsClick();
     void MnuOptSortedClick();
     void MnuOptFontClick();
+    void MnuHelpAboutClick();
     void FontDialogApply();
     void WMGetMinMaxInfo();
     const vcl::TStringList& EnvList() const;

@@ -50,13 +50,21 @@ expect_clipboard "DISPLAY=$DISPLAY"
 
 # The font dialog opens, Apply works while it stays open, Esc leaves it.
 key ctrl+f
-dialog=$(wait_for_window "Font" 10) || fail "no font dialog"
+wait_for_window "Font" 10 >/dev/null || fail "no font dialog titled exactly 'Font'"
 import -window root "$shots/font-dialog.png"
 key alt+a
 xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
 key Escape
 sleep 0.3
 ! xdotool search --onlyvisible --name "^Font\$" >/dev/null 2>&1 || fail "Esc left the dialog open"
+
+# F1 shows the About box, titled as it is and nothing more; Enter ends it.
+key F1
+wait_for_window "About" 10 >/dev/null || fail "no About box titled exactly 'About'"
+import -window root "$shots/about-box.png"
+key Return
+sleep 0.3
+! xdotool search --onlyvisible --name "^About\$" >/dev/null 2>&1 || fail "Enter left the About box open"
 
 # The Options menu, as the user opens it.
 key alt+o

@@ -2,6 +2,7 @@
 // and the Options menu follow the three options.
 #include "FormTestSupport.h"
 #include "Tarvik01.h"
+#include "Tarvik02.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TStringGrid.h"
 
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -323,6 +325,23 @@ private slots:
         });
         w.MnuOptFont->trigger();
         QCOMPARE(opened, std::string("DejaVu Sans"));
+    }
+
+    // The About box shows modally: while it is open it is the modal window.
+    void aboutShowsTheBoxModally_data() { triggers_data(); }
+    void aboutShowsTheBoxModally() {
+        QFETCH(Trigger, trigger);
+        ShownWindow shown;
+        TAboutBox box;
+        bool wasModal = false;
+        QTimer::singleShot(0, &box, [&] {
+            wasModal = box.isVisible() && QApplication::activeModalWidget() == &box;
+            box.accept();
+        });
+        run(shown, shown.window->MnuHelpAbout, QKeySequence("F1"), shown.window->BtnHelp, trigger);
+        QVERIFY(wasModal);
+        QVERIFY(!box.isVisible());
+        QVERIFY(shown.window->isVisible());
     }
 
     void keysMoveTheHighlight_data() {

@@ -1,5 +1,7 @@
 #include "vcl/Dialogs.h"
 
+#include "vcl/Forms.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,7 +81,7 @@ int ShowMessageBox(const MessageRequest& request) {
 
 void ShowMessage(const QString& text) {
     MessageRequest request;
-    request.caption = QApplication::applicationDisplayName();
+    request.caption = ApplicationTitle();
     request.text = text;
     ShowMessageBox(request);
 }
