@@ -48,4 +48,18 @@ xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 status=0
 wait_for_exit "$pid" 20 || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+
+# Twice the pixel density: the same window, toolbar pictures scaled by whole pixels.
+rm -f "$work/app.d/Tarvik.ini"
+env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work/app.d/run" LANG=C.UTF-8 \
+    QT_SCALE_FACTOR=2 "$work/app.d/Tarvik" >"$work/program.log" 2>&1 &
+pid=$!
+window=$(wait_for_window "$title" 20) || fail "no window at scale factor 2"
+sleep 0.5
+import -window root "${screenshot%.png}-2x.png"
+echo "screenshot: ${screenshot%.png}-2x.png"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=0
+wait_for_exit "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after Alt+F4 at scale factor 2"
 echo "PASS"

@@ -311,6 +311,11 @@ private slots:
         QCOMPARE(font.Charset(), vcl::ANSI_CHARSET);
         QCOMPARE(font.Color(), vcl::clWindowText);
         QVERIFY(font.Style().Empty());
+        const vcl::TFontDialog& dialog = *shown.window->FontDialog;
+        QCOMPARE(dialog.MinFontSize, 0);
+        QCOMPARE(dialog.MaxFontSize, 0);
+        QCOMPARE(dialog.Options, vcl::TFontDialogOptions(vcl::TFontDialogOption::fdEffects |
+                                                          vcl::TFontDialogOption::fdApplyButton));
     }
 };
 
