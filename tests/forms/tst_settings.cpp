@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFrame>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,6 +50,25 @@ struct Fixture {
     ProgramFolder folder;
     FakeEnvironment environment{{"B=2", "A=1"}};
     std::unique_ptr<TMainWindow> window;
+};
+
+// Calls back whenever the watched object receives an event of one type.
+class EventProbe : public QObject {
+public:
+    EventProbe(QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) {
+            seen_();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
 };
 
 QByteArray allSettings() {
@@ -258,6 +279,21 @@ private slots:
         Fixture fixture({}, false);
         QVERIFY(fixture.window->close());
         QVERIFY(!QFile::exists(fixture.folder.SettingsFile()));
+    }
+
+    // The font is applied in the middle of the load, under the busy cursor; after it, no cursor
+    // is left behind.
+    void theHourglassShowsWhileTheSettingsAreRead() {
+        Fixture fixture(allSettings());
+        std::optional<Qt::CursorShape> shapeDuringLoad;
+        EventProbe probe(QEvent::FontChange, [&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            shapeDuringLoad = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+        });
+        fixture.window->StringGrid->installEventFilter(&probe);
+        fixture.Show();
+        QCOMPARE(shapeDuringLoad, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void theHourglassShowsBetweenChangeAndRestore() {
