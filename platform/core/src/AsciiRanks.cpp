@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace vcl {
@@ -103,10 +104,6 @@ bool AsciiRanks::ReadRanks(const UCollator* collator, const UCollator* primary) 
     return true;
 }
 
-bool AsciiRanks::Known(std::string_view s) const {
-    return std::all_of(s.begin(), s.end(), [&](char c) { return Safe(c); });
-}
-
 std::size_t AsciiRanks::WriteKnownRanks(std::string_view s, char* out, bool& complete) const {
     std::size_t n = 0;
     std::size_t i = 0;
@@ -144,7 +141,9 @@ RankBatch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> tex
 std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
                                            std::span<const std::string_view> texts) {
     const RankBatch batch = RanksOf(ascii, texts);
-    std::unordered_map<std::string_view, std::size_t> firstOfRanks;
+    // The nodes come from one arena and go with it, rather than one allocation each.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::string_view, std::size_t> firstOfRanks(&arena);
     firstOfRanks.reserve(texts.size());
     std::vector<std::size_t> first(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
