@@ -7,6 +7,8 @@
 #include <memory_resource>
 #include <unordered_map>
 
+#include "IcuSupport.h"
+
 namespace vcl {
 namespace {
 
@@ -15,12 +17,12 @@ struct SetCloser {
 };
 using SetHandle = std::unique_ptr<USet, SetCloser>;
 
-bool Equal(const UCollator* collator, UChar a, UChar b) {
-    return ucol_strcoll(collator, &a, 1, &b, 1) == UCOL_EQUAL;
+int CollateChars(const UCollator* collator, char16_t a, char16_t b) {
+    return Collate(collator, std::u16string_view(&a, 1), std::u16string_view(&b, 1));
 }
 
-bool Ignorable(const UCollator* collator, UChar c) {
-    return ucol_strcoll(collator, &c, 1, nullptr, 0) == UCOL_EQUAL;
+bool Ignorable(const UCollator* collator, char16_t c) {
+    return Collate(collator, std::u16string_view(&c, 1), std::u16string_view()) == 0;
 }
 
 }  // namespace
@@ -80,21 +82,20 @@ bool AsciiRanks::ReadContractions(const UCollator* collator) {
 // Ranks follow the collator's order of the single characters. Characters that differ must
 // differ at the primary level, else a later character could outweigh them.
 bool AsciiRanks::ReadRanks(const UCollator* collator, const UCollator* primary) {
-    std::vector<UChar> order;
-    for (UChar c = 0; c < 0x80; ++c) {
+    std::vector<char16_t> order;
+    for (char16_t c = 0; c < 0x80; ++c) {
         if (!Ignorable(collator, c)) {
             order.push_back(c);
         } else if (!Ignorable(primary, c)) {
             return false;
         }
     }
-    std::stable_sort(order.begin(), order.end(), [&](UChar a, UChar b) {
-        return ucol_strcoll(collator, &a, 1, &b, 1) == UCOL_LESS;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](char16_t a, char16_t b) { return CollateChars(collator, a, b) < 0; });
     uint8_t rank = 1;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && !Equal(collator, order[k - 1], order[k])) {
-            if (Equal(primary, order[k - 1], order[k])) {
+        if (k > 0 && CollateChars(collator, order[k - 1], order[k]) != 0) {
+            if (CollateChars(primary, order[k - 1], order[k]) == 0) {
                 return false;
             }
             ++rank;

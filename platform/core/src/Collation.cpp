@@ -11,7 +11,7 @@
 
 #include "AsciiRanks.h"
 #include "DecodedTexts.h"
-#include "IcuErrors.h"
+#include "IcuSupport.h"
 #include "PosixLocale.h"
 #include "SortSupport.h"
 #include "vcl/Exception.h"
@@ -43,10 +43,6 @@ CollatorHandle OpenCollator(const std::string& language, UColAttributeValue stre
     }
     ucol_setAttribute(collator.get(), UCOL_CASE_LEVEL, UCOL_OFF, &error);
     return U_FAILURE(error) ? nullptr : std::move(collator);
-}
-
-int FromIcu(UCollationResult r) {
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
 // A text decoded for one comparison; a thread's own, so its buffers are reused.
@@ -117,8 +113,7 @@ const AsciiRanks* Collator::Impl::RanksFor(std::size_t batchSize) const {
 }
 
 int Collator::Impl::CompareDecoded(const DecodedTexts::Text& a, const DecodedTexts::Text& b) const {
-    const int c = FromIcu(ucol_strcoll(collator.get(), a.text.data(), IcuLength(a.text.size()),
-                                       b.text.data(), IcuLength(b.text.size())));
+    const int c = Collate(collator.get(), a.text, b.text);
     return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
 }
 
