@@ -63,7 +63,8 @@ struct RankBatch {
 RankBatch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts);
 
 // Collator::FirstEqual for texts that are all Known: those are equal exactly when their ranks
-// are, so a hash of the ranks finds each one's first equal text in linear time.
+// are, so a hash of the ranks finds each one's first equal text in linear time. Fewer than
+// 2^32 - 1 texts.
 std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
                                            std::span<const std::string_view> texts);
 

@@ -57,6 +57,13 @@ struct Decoded {
     }
 };
 
+// A sort entry counts texts in 32 bits.
+void CheckBatchSize(std::size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max() - 1) {
+        throw Exception("Too many texts to sort");
+    }
+}
+
 CollationOrder OrderFolded(std::span<const std::string_view> texts) {
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
@@ -241,9 +248,7 @@ std::string Collator::SortKey(std::string_view s) const {
 }
 
 CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
-    if (texts.size() > std::numeric_limits<uint32_t>::max()) {
-        throw Exception("Too many texts to sort");
-    }
+    CheckBatchSize(texts.size());
     if (!impl_->collator) {
         return OrderFolded(texts);
     }
@@ -252,6 +257,7 @@ CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
 }
 
 std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
+    CheckBatchSize(texts.size());
     const AsciiRanks* ranks = impl_->collator ? impl_->RanksFor(texts.size()) : nullptr;
     const auto known = [&](std::string_view s) { return ranks->Known(s); };
     if (ranks && std::all_of(texts.begin(), texts.end(), known)) {
