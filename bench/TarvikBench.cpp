@@ -9,6 +9,7 @@
 #include "vcl/Collation.h"
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/TStringGrid.h"
+#include "vcl/TStringList.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@ namespace {
 constexpr std::uint64_t kSeed = 0x54617276696B0001;  // any fixed value: the block never changes
 constexpr std::size_t kSmall = 100'000;
 constexpr std::size_t kLarge = 1'000'000;
+constexpr std::size_t kTiny = 50;  // an everyday environment
 constexpr int kRepetitions = 3;
 
 // The block handed to the real program as its environment: shorter lines than the timed blocks'
@@ -69,6 +71,7 @@ std::string SortName(std::size_t lines) {
     return "BM_SortF/" + std::to_string(lines);
 }
 const char* const kPeakRssName = "BM_PeakRss/100000";
+const char* const kFirstSortName = "BM_FirstSort/50";
 // On a bare X server, and with a window manager as on a desktop, which maps a window only after
 // framing it: both programs wait for that alike.
 std::string StartUpName(bool withWindowManager) {
@@ -106,6 +109,38 @@ void BM_ReadAndFill(benchmark::State& state, std::size_t count, bool sorted) {
         state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
+    }
+}
+
+// The locale the collator follows, and the variable that names it (none when none is set).
+struct UserCollationLocale {
+    std::string name = "C";
+    const char* variable = nullptr;
+};
+
+UserCollationLocale UserLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return {value, variable};
+        }
+    }
+    return {};
+}
+
+// What the collation costs a start with an everyday environment: the user's collator opened
+// afresh, the lines sorted and every row's value looked up.
+void BM_FirstSort(benchmark::State& state) {
+    const std::vector<std::string>& lines = Lines(kTiny);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    for (auto _ : state) {
+        const vcl::Collator collator(UserLocale().name);
+        vcl::TStringList list(collator);
+        list.SetSorted(true);
+        list.AddStrings(views);
+        for (int i = 0; i < list.Count(); ++i) {
+            benchmark::DoNotOptimize(list.ValueForNameOf(i));
+        }
     }
 }
 
@@ -250,6 +285,11 @@ void RegisterAll() {
             ->Repetitions(kRepetitions)
             ->DisplayAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark(kFirstSortName, BM_FirstSort)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Repetitions(kRepetitions)
+        ->DisplayAggregatesOnly(true);
     benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -287,13 +327,13 @@ public:
 
 private:
     struct Result {
-        double ms = 0;
+        double time = 0;  // in the unit the benchmark is registered with
         benchmark::UserCounters counters;
     };
 
-    std::optional<double> Ms(const std::string& name) const {
+    std::optional<double> Median(const std::string& name) const {
         const auto found = results_.find(name);
-        return found == results_.end() ? std::nullopt : std::optional(found->second.ms);
+        return found == results_.end() ? std::nullopt : std::optional(found->second.time);
     }
     std::optional<double> Counter(const std::string& name, const std::string& counter) const {
         const auto found = results_.find(name);
@@ -310,13 +350,9 @@ private:
 };
 
 std::string CollationLocale() {
-    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return std::string(value) + " (from " + variable + ")";
-        }
-    }
-    return "C (none of LC_ALL, LC_COLLATE, LANG set)";
+    const UserCollationLocale locale = UserLocale();
+    return locale.variable ? locale.name + " (from " + locale.variable + ")"
+                           : "C (none of LC_ALL, LC_COLLATE, LANG set)";
 }
 
 // Summary lines: a figure, or a figure with its goal and whether it was met. A missing figure
@@ -369,7 +405,7 @@ int SummaryReporter::PrintSummary() const {
         vcl::Collator::UserDefault().UsesIcu() ? ", ICU collation" : ", ASCII fallback");
     GoalPrinter out;
     const auto fill = [&](bool sorted, std::size_t lines) {
-        return Ms(ReadAndFillName(sorted, lines));
+        return Median(ReadAndFillName(sorted, lines));
     };
     const auto order = [](bool sorted) { return std::string(sorted ? "sorted" : "block order"); };
 
@@ -387,7 +423,7 @@ int SummaryReporter::PrintSummary() const {
                  Test(ratio, ratio, [](double r, double) { return r <= kScaleGoal; }));
     }
     for (std::size_t lines : {kSmall, kLarge}) {
-        const auto sortMs = Ms(SortName(lines));
+        const auto sortMs = Median(SortName(lines));
         out.Figure("sort -f, " + std::to_string(lines) + " lines", sortMs, "ms");
         for (bool sorted : {true, false}) {
             const std::string what = "  ReadEnvironment+FillGrid, " + order(sorted);
@@ -399,6 +435,8 @@ int SummaryReporter::PrintSummary() const {
                      Test(fill(sorted, lines), sortMs, [](double a, double b) { return a <= b; }));
         }
     }
+    out.Figure("Fresh collator, " + std::to_string(kTiny) + " lines sorted and looked up",
+               Median(kFirstSortName), "us");
     const auto empty = Counter(kPeakRssName, "empty_MB");
     const auto full = Counter(kPeakRssName, "block_MB");
     const auto diff = Counter(kPeakRssName, "diff_MB");

@@ -119,15 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 0}));
 
 // Bytes decode in the locale's codeset before they collate.
-INSTANTIATE_TEST_SUITE_P(
-    Codesets, CompareTest,
-    testing::Values(CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "caf\xe9", 0},
-                    CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "CAFE", 1},
-                    CompareCase{"sv_SE.ISO-8859-1", "\xf6", "z", 1},
-                    CompareCase{"zh_CN.GBK", "\xc4\xe3=1", "\xc4\xe3=1", 0},
-                    CompareCase{"zh_CN.GBK", "A\xc4", "a\xc4", 0},  // a lone lead byte
-                    CompareCase{"zh_CN.GBK", "\xc4", "\xc5", -1},
-                    CompareCase{"ja_JP.SJIS", "\x82\xa0", "\x82", -1}));
+INSTANTIATE_TEST_SUITE_P(Codesets, CompareTest,
+                         testing::Values(CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "caf\xe9", 0},
+                                         CompareCase{"de_DE.ISO-8859-1", "CAF\xc9", "CAFE", 1},
+                                         CompareCase{"sv_SE.ISO-8859-1", "\xf6", "z", 1},
+                                         CompareCase{"zh_CN.GBK", "\xc4\xe3=1", "\xc4\xe3=1", 0},
+                                         CompareCase{"zh_CN.GBK", "A\xc4", "a\xc4",
+                                                     0},  // a lone lead byte
+                                         CompareCase{"zh_CN.GBK", "\xc4", "\xc5", -1},
+                                         CompareCase{"ja_JP.SJIS", "\x82\xa0", "\x82", -1}));
 
 INSTANTIATE_TEST_SUITE_P(UnknownCodesetFallsBackToAsciiFolding, CompareTest,
                          testing::Values(CompareCase{kUnknownCodeset, "PATH", "Path", 0},

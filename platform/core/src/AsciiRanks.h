@@ -2,6 +2,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,9 @@ public:
     static std::optional<AsciiRanks> For(const UCollator* collator, const UCollator* primary);
 
     // True when all of s collates by rank.
-    bool Known(std::string_view s) const;
+    bool Known(std::string_view s) const {
+        return std::all_of(s.begin(), s.end(), [&](char c) { return Safe(c); });
+    }
 
     // Writes the ranks of the start of s that collates by rank to out (room for s.size() bytes)
     // and returns how many. That start is all of s (complete is set) or stops short of the first
@@ -60,7 +63,8 @@ struct RankBatch {
 RankBatch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts);
 
 // Collator::FirstEqual for texts that are all Known: those are equal exactly when their ranks
-// are, so a hash of the ranks finds each one's first equal text in linear time.
+// are, so a hash of the ranks finds each one's first equal text in linear time. Fewer than
+// 2^32 - 1 texts.
 std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
                                            std::span<const std::string_view> texts);
 

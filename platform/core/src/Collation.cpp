@@ -11,7 +11,7 @@
 
 #include "AsciiRanks.h"
 #include "DecodedTexts.h"
-#include "IcuErrors.h"
+#include "IcuSupport.h"
 #include "PosixLocale.h"
 #include "SortSupport.h"
 #include "vcl/Exception.h"
@@ -45,10 +45,6 @@ CollatorHandle OpenCollator(const std::string& language, UColAttributeValue stre
     return U_FAILURE(error) ? nullptr : std::move(collator);
 }
 
-int FromIcu(UCollationResult r) {
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
-}
-
 // A text decoded for one comparison; a thread's own, so its buffers are reused.
 struct Decoded {
     std::u16string text;
@@ -60,6 +56,13 @@ struct Decoded {
         decoder.Append(s, text, invalid);
     }
 };
+
+// A sort entry counts texts in 32 bits.
+void CheckBatchSize(std::size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max() - 1) {
+        throw Exception("Too many texts to sort");
+    }
+}
 
 CollationOrder OrderFolded(std::span<const std::string_view> texts) {
     std::vector<SortEntry> entries;
@@ -117,8 +120,7 @@ const AsciiRanks* Collator::Impl::RanksFor(std::size_t batchSize) const {
 }
 
 int Collator::Impl::CompareDecoded(const DecodedTexts::Text& a, const DecodedTexts::Text& b) const {
-    const int c = FromIcu(ucol_strcoll(collator.get(), a.text.data(), IcuLength(a.text.size()),
-                                       b.text.data(), IcuLength(b.text.size())));
+    const int c = Collate(collator.get(), a.text, b.text);
     return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
 }
 
@@ -260,9 +262,7 @@ std::string Collator::SortKey(std::string_view s) const {
 }
 
 CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
-    if (texts.size() > std::numeric_limits<uint32_t>::max()) {
-        throw Exception("Too many texts to sort");
-    }
+    CheckBatchSize(texts.size());
     if (!impl_->collator) {
         return OrderFolded(texts);
     }
@@ -271,6 +271,7 @@ CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
 }
 
 std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
+    CheckBatchSize(texts.size());
     const AsciiRanks* ranks = impl_->collator ? impl_->RanksFor(texts.size()) : nullptr;
     const auto known = [&](std::string_view s) { return ranks->Known(s); };
     if (ranks && std::all_of(texts.begin(), texts.end(), known)) {

@@ -40,12 +40,4 @@ std::string FoldedKey(std::string_view s) {
     return key;
 }
 
-uint64_t PrefixOf(std::string_view bytes, std::size_t word) noexcept {
-    uint64_t prefix = 0;
-    for (std::size_t i = 8 * word; i < 8 * word + 8; ++i) {
-        prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
-    }
-    return prefix;
-}
-
 }  // namespace vcl

@@ -34,7 +34,13 @@ struct SortEntry {
 
 // Bytes [8 * word, 8 * word + 8) of bytes, big-endian, padded with 0 (below every byte that can
 // follow, so a shorter order sorts first).
-uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) noexcept;
+inline uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) noexcept {
+    uint64_t prefix = 0;
+    for (std::size_t i = 8 * word; i < 8 * word + 8; ++i) {
+        prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+    }
+    return prefix;
+}
 
 // Sorts entries by prefix, then by compare (three-way on two indexes), the index breaking ties
 // so that the sort is stable, and marks the runs of equal texts.

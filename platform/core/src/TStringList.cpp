@@ -28,6 +28,28 @@ std::string ValueAfter(std::string_view line, std::size_t nameLength) {
 
 constexpr int kNoSeparator = -2;  // in the name index: the line has no "="
 
+// Puts added[k] after the first presentBefore[k] present lines, in order. Only the allocation
+// can fail, and it comes before anything moves.
+void MergeInto(std::vector<std::string>& present, std::vector<std::string>& added,
+               const std::vector<std::size_t>& presentBefore) {
+    if (present.empty()) {
+        present.swap(added);  // a reload fills an empty list: nothing to merge
+        return;
+    }
+    std::vector<std::string> merged;
+    merged.reserve(present.size() + added.size());
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        for (; next < presentBefore[k]; ++next) {
+            merged.push_back(std::move(present[next]));
+        }
+        merged.push_back(std::move(added[k]));
+    }
+    std::move(present.begin() + static_cast<std::ptrdiff_t>(next), present.end(),
+              std::back_inserter(merged));
+    present.swap(merged);
+}
+
 }  // namespace
 
 TStringList::TStringList(const Collator& collator) : collator_(&collator) {}
@@ -51,8 +73,8 @@ void TStringList::AddStrings(std::span<const std::string_view> lines) {
 }
 
 // A stable sort of the lines reversed gives the order sequential insertion leaves them in. Each
-// then goes before the first present line not less than it. Everything that compares or
-// allocates happens before a present line moves.
+// then goes before the first present line not less than it. Everything that compares happens
+// before a present line moves.
 void TStringList::AddSorted(std::span<const std::string_view> lines) {
     const std::vector<std::string_view> reversed(lines.rbegin(), lines.rend());
     const CollationOrder order = collator_->Order(reversed);
@@ -68,22 +90,7 @@ void TStringList::AddSorted(std::span<const std::string_view> lines) {
         added.emplace_back(reversed[k]);
         presentBefore.push_back(before);
     }
-    if (lines_.empty()) {
-        lines_.swap(added);
-        return;
-    }
-    std::vector<std::string> merged;
-    merged.reserve(lines_.size() + added.size());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < added.size(); ++k) {
-        for (; next < presentBefore[k]; ++next) {
-            merged.push_back(std::move(lines_[next]));
-        }
-        merged.push_back(std::move(added[k]));
-    }
-    std::move(lines_.begin() + static_cast<std::ptrdiff_t>(next), lines_.end(),
-              std::back_inserter(merged));
-    lines_.swap(merged);
+    MergeInto(lines_, added, presentBefore);
 }
 
 void TStringList::Clear() {

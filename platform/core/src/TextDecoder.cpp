@@ -8,7 +8,7 @@
 #include <mutex>
 #include <new>
 
-#include "IcuErrors.h"
+#include "IcuSupport.h"
 #include "PosixLocale.h"
 
 namespace vcl {

@@ -59,13 +59,13 @@ public:
     std::string SortKey(std::string_view s) const;
 
     // A stable sort of texts by Compare, with its equal runs marked; far faster than sorting with
-    // Compare. Throws vcl::Exception for 2^32 texts or more; other failures as Compare.
+    // Compare. Throws vcl::Exception for 2^32 - 1 texts or more; other failures as Compare.
     CollationOrder Order(std::span<const std::string_view> texts) const;
 
     // For each text, the index of the first text in texts that compares equal to it (its own
     // index when none before it does). Linear time for large batches of text the collator ranks
     // character by character, as ASCII names are in most locales; otherwise by Order. Failures
-    // as Compare.
+    // as Order.
     std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
 
     // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.

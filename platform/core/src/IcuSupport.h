@@ -1,10 +1,13 @@
 #pragma once
 
+#include <unicode/ucol.h>
 #include <unicode/utypes.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+// Checked forms of the ICU calls that the decoder and the collator share.
 namespace vcl {
 
 // size as ICU takes a length. Throws vcl::Exception("Text too long for ICU") from 2 GiB on.
@@ -20,5 +23,9 @@ inline void CheckIcu(const char* what, UErrorCode error) {
         ThrowIcuFailure(what, error);
     }
 }
+
+// -1, 0 or +1 as collator orders a before, equal to or after b. Unlike ucol_strcoll, which
+// answers "equal" when it fails, throws as ThrowIcuFailure.
+int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b);
 
 }  // namespace vcl

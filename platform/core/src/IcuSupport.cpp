@@ -1,4 +1,6 @@
-#include "IcuErrors.h"
+#include "IcuSupport.h"
+
+#include <unicode/coll.h>
 
 #include <climits>
 #include <new>
@@ -20,6 +22,14 @@ void ThrowIcuFailure(const char* what, UErrorCode error) {
         throw std::bad_alloc();
     }
     throw Exception(std::string(what) + " failed: " + u_errorName(error));
+}
+
+int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UCollationResult result = icu::Collator::fromUCollator(collator)->compare(
+        a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size()), error);
+    CheckIcu("Collating", error);
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
 }  // namespace vcl
