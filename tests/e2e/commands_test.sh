@@ -52,6 +52,9 @@ expect_clipboard "DISPLAY=$DISPLAY"
 key ctrl+f
 wait_for_window "Font" 10 >/dev/null || fail "no font dialog titled exactly 'Font'"
 import -window root "$shots/font-dialog.png"
+# A size of 16 points, applied; Esc then cancels, which keeps what Apply did.
+key alt+s ctrl+a
+xdotool type --delay 50 16
 key alt+a
 xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
 key Escape
@@ -75,4 +78,7 @@ key alt+x
 status=0
 wait_for_exit "$pid" 20 || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after Alt+X"
+# Alt+X closed through the close query, which saved the applied font and the order.
+grep -q $'^Size=16\r$' "$work/bin/Tarvik.ini" || fail "the applied font size was not saved"
+grep -q $'^Sorted=0\r$' "$work/bin/Tarvik.ini" || fail "the block order was not saved"
 echo "PASS"
