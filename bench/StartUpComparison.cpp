@@ -80,9 +80,12 @@ std::vector<std::string> ChildEnvironment(const std::string& display, const Sand
 
 // Spawns the program, waits for its window and ends it; returns the milliseconds to the map.
 double MillisecondsToWindow(MapWatcher& watcher, const std::string& program,
+                            const std::vector<std::string>& arguments,
                             const std::vector<std::string>& environment, const fs::path& work) {
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
     const ChildCommand command{.program = program,
-                               .args = {program},
+                               .args = args,
                                .environment = &environment,
                                .quiet = true,
                                .workingDirectory = work.string()};
@@ -118,7 +121,9 @@ StartUpTimes CompareStartUp(const StartUpPlan& plan) {
     MapWatcher watcher(display.Name());
     StartUpTimes times;
     const auto time = [&](const std::string& path) {
-        return MillisecondsToWindow(watcher, path, environment, sandbox.work);
+        const std::vector<std::string> none;
+        return MillisecondsToWindow(watcher, path, path == minimal ? plan.minimalArguments : none,
+                                    environment, sandbox.work);
     };
     for (int round = 0; round < plan.warmUpRounds + plan.rounds; ++round) {
         // Each goes first every other round, so neither always finds the caches the other warmed.

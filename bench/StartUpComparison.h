@@ -12,6 +12,7 @@ struct StartUpPlan {
     int rounds = 40;                 // measured starts of each
     int warmUpRounds = 2;            // starts of each made first and not counted
     bool withWindowManager = false;  // openbox on the X server, as on a desktop
+    std::vector<std::string> minimalArguments = {};  // after its own name
 };
 
 // Milliseconds from spawning a program to the map of its main window, one figure per round.

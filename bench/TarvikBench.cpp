@@ -72,11 +72,24 @@ std::string SortName(std::size_t lines) {
 }
 const char* const kPeakRssName = "BM_PeakRss/100000";
 const char* const kFirstSortName = "BM_FirstSort/50";
-// On a bare X server, and with a window manager as on a desktop, which maps a window only after
-// framing it: both programs wait for that alike.
-std::string StartUpName(bool withWindowManager) {
-    return std::string("BM_StartUp/") + (withWindowManager ? "desktop/" : "bare/") +
-           std::to_string(kStartUpRounds);
+// Where the start-up is measured, and against what.
+struct StartUpSetting {
+    const char* name;
+    const char* description;
+    bool withWindowManager;  // which maps a window only after framing it: both wait for that
+    bool minimalHasMenu;     // the yardstick lays out text before its map, as the program does
+    bool isGoal;
+};
+constexpr StartUpSetting kStartUpSettings[] = {
+    {"desktop", "on Xvfb with openbox (a desktop), against an empty QMainWindow", true, false,
+     true},
+    {"bare", "on Xvfb without a window manager, against an empty QMainWindow", false, false, false},
+    {"desktop-text", "on Xvfb with openbox, against a QMainWindow with a menu bar", true, true,
+     false},
+};
+
+std::string StartUpName(const StartUpSetting& setting) {
+    return std::string("BM_StartUp/") + setting.name + "/" + std::to_string(kStartUpRounds);
 }
 
 // Built once, so every benchmark of a size sees the very same lines.
@@ -252,12 +265,17 @@ void BM_PeakRss(benchmark::State& state) {
 
 // Medians of the time from spawn to the first mapped main window, the real program's and the
 // minimal Qt program's, started alternately in one run.
-void BM_StartUp(benchmark::State& state, bool withWindowManager) {
+void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
     try {
         bench::StartUpTimes times;
+        std::vector<std::string> minimalArguments;
+        if (setting.minimalHasMenu) {
+            minimalArguments.push_back("--menu");
+        }
         for (auto _ : state) {
             times = bench::CompareStartUp({TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds,
-                                           kStartUpWarmUpRounds, withWindowManager});
+                                           kStartUpWarmUpRounds, setting.withWindowManager,
+                                           minimalArguments});
         }
         const double program = bench::Median(times.programMs);
         const double minimal = bench::Median(times.minimalMs);
@@ -294,9 +312,8 @@ void RegisterAll() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    for (bool withWindowManager : {true, false}) {
-        benchmark::RegisterBenchmark(StartUpName(withWindowManager).c_str(), BM_StartUp,
-                                     withWindowManager)
+    for (const StartUpSetting& setting : kStartUpSettings) {
+        benchmark::RegisterBenchmark(StartUpName(setting).c_str(), BM_StartUp, setting)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
@@ -447,19 +464,16 @@ int SummaryReporter::PrintSummary() const {
     out.Figure("  100000-line environment", full, "MB");
     out.Goal("  difference", diff, "MB", "goal <= 100 MB",
              Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
-    for (bool withWindowManager : {true, false}) {
-        const std::string name = StartUpName(withWindowManager);
+    for (const StartUpSetting& setting : kStartUpSettings) {
+        const std::string name = StartUpName(setting);
         const auto program = Counter(name, "tarvik_ms");
         const auto minimal = Counter(name, "minimal_ms");
         const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
-        std::printf(
-            "  Start-up, spawn to first mapped main window on Xvfb %s, median of %d "
-            "starts each:\n",
-            withWindowManager ? "with openbox (a desktop)" : "without a window manager",
-            kStartUpRounds);
-        out.Figure("  minimal Qt 6 program (empty QMainWindow)", minimal, "ms");
+        std::printf("  Start-up to the first mapped main window %s, median of %d starts each:\n",
+                    setting.description, kStartUpRounds);
+        out.Figure("  minimal Qt 6 program", minimal, "ms");
         out.Figure("  the real program", program, "ms");
-        if (withWindowManager) {
+        if (setting.isGoal) {
             out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
                      Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
         } else {

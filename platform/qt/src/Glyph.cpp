@@ -1,19 +1,44 @@
 #include "vcl/Glyph.h"
 
 #include <QBitmap>
+#include <QIconEngine>
+#include <QPainter>
+
+#include <utility>
 
 namespace vcl {
 namespace {
 
-constexpr int kScales[] = {1, 2, 3};
+// Draws a glyph at whatever size and pixel density is asked for by enlarging it pixel by pixel
+// (nearest neighbour), when it is asked for: nothing is scaled before a button is painted.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(QPixmap up, QPixmap disabled)
+        : up_(std::move(up)), disabled_(std::move(disabled)) {}
 
-// part enlarged by whole pixels, tagged so that it draws at part's own size on the screen.
-QPixmap enlarged(const QPixmap& part, int scale) {
-    QPixmap pixmap =
-        part.scaled(part.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QPixmap& part = mode == QIcon::Disabled ? disabled_ : up_;
+        return size == part.size()
+                   ? part
+                   : part.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPixmap drawn = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new GlyphIconEngine(up_, disabled_); }
+    bool isNull() override { return up_.isNull(); }
+
+private:
+    QPixmap up_;
+    QPixmap disabled_;
+};
 
 }  // namespace
 
@@ -31,21 +56,11 @@ QPixmap GlyphPart(const QImage& bitmap, int numGlyphs, int index) {
 
 QIcon GlyphIcon(const QImage& bitmap, int numGlyphs) {
     const QPixmap up = GlyphPart(bitmap, numGlyphs, 0);
-    const QPixmap disabled = numGlyphs > 1 ? GlyphPart(bitmap, numGlyphs, 1) : up;
-    QIcon icon;
     if (up.isNull()) {
-        return icon;
+        return {};
     }
-    // Every mode is given, so that the style generates none (a greyed or tinted copy).
-    for (int scale : kScales) {
-        for (QIcon::State state : {QIcon::Off, QIcon::On}) {
-            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected}) {
-                icon.addPixmap(enlarged(up, scale), mode, state);
-            }
-            icon.addPixmap(enlarged(disabled, scale), QIcon::Disabled, state);
-        }
-    }
-    return icon;
+    const QPixmap disabled = numGlyphs > 1 ? GlyphPart(bitmap, numGlyphs, 1) : up;
+    return QIcon(new GlyphIconEngine(up, disabled));
 }
 
 }  // namespace vcl

@@ -15,10 +15,9 @@ QPixmap GlyphPart(const QImage& bitmap, int numGlyphs, int index);
 // The icon of a speed button whose glyph bitmap holds numGlyphs glyphs: the first in every mode
 // and state but disabled, the second (the first when there is only one) when disabled; the
 // style adds no effect of its own. A null icon when GlyphPart gives no first glyph.
-// Pixel art must not blur on a screen of device-pixel ratio 2 (or 3): the icon carries each
-// glyph also at twice (and three times) its size, enlarged by whole pixels (nearest neighbour,
-// Qt::FastTransformation) and tagged with that device-pixel ratio, so Qt draws it unscaled.
-// Other ratios get the nearest of those, scaled by Qt.
+// Pixel art must not blur on a screen of device-pixel ratio 2 (or 3, or 1.5): the icon enlarges
+// the glyph to the size asked for when it is drawn, pixel by pixel (nearest neighbour,
+// Qt::FastTransformation), so each glyph pixel becomes a block of whole device pixels.
 QIcon GlyphIcon(const QImage& bitmap, int numGlyphs);
 
 }  // namespace vcl
