@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(fixture.written(), allSettings());
     }
 
+    // Position and size are the outer frame: once the window is on the screen the frame is
+    // where the file says, and a save writes the frame it has, not the bounds that were asked.
+    void theBoundsReadAreTheFrameOnTheScreen() {
+        Fixture fixture(allSettings());
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry(), QRect(40, 30, 500, 300));
+        QVERIFY(w.geometry() != w.frameGeometry());
+        QVERIFY(w.close());
+        QCOMPARE(fixture.written(), allSettings());
+    }
+
+    // A file that gives the size alone leaves the window where the window manager places it.
+    void aSizeAloneLeavesThePlaceToTheWindowManager() {
+        Fixture fixture("[Position]\nWidth=450\nHeight=280\n");
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().size(), QSize(450, 280));
+        QVERIFY(!w.testAttribute(Qt::WA_Moved));
+    }
+
     // A refused write: one error box; Cancel keeps the window as it is and the next close saves
     // again; OK closes without the settings.
     void aRefusedWriteLetsTheUserChoose() {
