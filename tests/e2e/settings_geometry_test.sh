@@ -52,17 +52,22 @@ close_program() {
     [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
 }
 
-# Waits up to five seconds for the outer frame of WINDOW to leave "$1" and then hold still;
-# prints where it came to rest.
-await_frame_change() {
-    local frame last=$1
+# Waits up to five seconds for the outer frame of WINDOW to hold still, elsewhere than "$1"
+# when that is given; prints where it came to rest.
+await_settled_frame() {
+    local frame last=${1:-}
     for _ in $(seq 50); do
         sleep 0.1
         frame=$(outer_frame_of "$WINDOW") || fail "no outer frame"
-        [ "$frame" != "$1" ] && [ "$frame" = "$last" ] && break
+        [ "$frame" != "${1:-}" ] && [ "$frame" = "$last" ] && break
         last=$frame
     done
     echo "$frame"
+}
+
+# Fails unless settings file $1 holds the bounds "$2".
+expect_saved() {
+    [ "$(saved_bounds "$1")" = "$2" ] || fail "$3: the file holds $(saved_bounds "$1"), not $2"
 }
 
 # One run from folder $1 whose frame must show exactly at "$2" from its first map on, and whose
@@ -71,8 +76,7 @@ run_expecting() {
     local folder=$1 expected=$2 label=$3 frame shown
     start_frame_watch "$work/frames.log" || fail "no frame recorder"
     start_program "$folder"
-    sleep 0.5
-    frame=$(outer_frame_of "$WINDOW") || fail "$label: no outer frame"
+    frame=$(await_settled_frame)
     [ "$frame" = "$expected" ] || fail "$label: the frame is at $frame, not $expected"
     local frame_id
     frame_id=$(frame_window_of "$WINDOW")
@@ -81,8 +85,7 @@ run_expecting() {
     shown=$(frame_bounds_shown "$work/frames.log" "$frame_id" | sort -u)
     [ "$shown" = "$expected" ] ||
         fail "$label: the frame showed at $(echo "$shown" | paste -sd '|'), not only at $expected"
-    [ "$(saved_bounds "$folder/Tarvik.ini")" = "$expected" ] ||
-        fail "$label: the file holds $(saved_bounds "$folder/Tarvik.ini"), not $expected"
+    expect_saved "$folder/Tarvik.ini" "$expected" "$label"
 }
 
 mkdir -p "$work/app" "$work/sized" "$work/bare" "$work/unestimated" "$work/elsewhere" "$work/home"
@@ -115,48 +118,43 @@ cmp -s "$work/app/Tarvik.ini" "$work/first-save.ini" || fail "a later save wrote
 
 # Moved and resized by the user: the new outer frame is saved.
 start_program "$work/app"
-sleep 0.5
+await_settled_frame >/dev/null
 xdotool windowmove "$WINDOW" 200 150 windowsize "$WINDOW" 430 280
-moved=$(await_frame_change "123 77 500 320")
-[ "$moved" != "123 77 500 320" ] || fail "the window did not move"
+moved=$(await_settled_frame "123 77 500 320")
 read -r _ _ moved_width moved_height <<<"$moved"
-[ "$moved_width" -ne 500 ] && [ "$moved_height" -ne 320 ] || fail "the window was not resized"
+[ "$moved_width" -ne 500 ] && [ "$moved_height" -ne 320 ] || fail "not resized: $moved"
 close_program
-[ "$(saved_bounds "$work/app/Tarvik.ini")" = "$moved" ] ||
-    fail "after a move the file holds $(saved_bounds "$work/app/Tarvik.ini"), not $moved"
+expect_saved "$work/app/Tarvik.ini" "$moved" "moved and resized"
 
 # The size alone: the window manager chooses the place, the frame takes exactly that size.
 start_program "$work/sized"
-sleep 0.5
-sized=$(outer_frame_of "$WINDOW") || fail "no outer frame"
+sized=$(await_settled_frame)
 [ "$(cut -d' ' -f3- <<<"$sized")" = "450 280" ] || fail "a file with the size alone gave $sized"
 ! xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q "user specified location" ||
     fail "a file with the size alone chose the window's place"
 close_program
-[ "$(saved_bounds "$work/sized/Tarvik.ini")" = "$sized" ] ||
-    fail "with the size alone the file holds $(saved_bounds "$work/sized/Tarvik.ini"), not $sized"
+expect_saved "$work/sized/Tarvik.ini" "$sized" "the size alone"
 
 # No settings file: the window manager places the window, and the file gets its real frame.
 start_program "$work/bare"
-sleep 0.5
-placed=$(outer_frame_of "$WINDOW") || fail "no outer frame"
+placed=$(await_settled_frame)
 close_program
 [ -f "$work/bare/Tarvik.ini" ] || fail "no settings file written beside the program"
-[ "$(saved_bounds "$work/bare/Tarvik.ini")" = "$placed" ] ||
-    fail "without a file the save holds $(saved_bounds "$work/bare/Tarvik.ini"), not $placed"
+expect_saved "$work/bare/Tarvik.ini" "$placed" "no settings file"
+
 # A window manager that gives no estimate of its frame: the window is framed where its client
-# area was asked, and goes once into place as soon as its frame is known.
+# area was asked, and goes into place once, as soon as its frame is known.
 /usr/bin/python3 "$here/withdraw_wm_support.py" _NET_REQUEST_FRAME_EXTENTS
-! xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS || fail "the estimate is still offered"
+! xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS || fail "the estimate is offered"
 start_frame_watch "$work/frames.log" || fail "no frame recorder"
 start_program "$work/unestimated"
-corrected=$(await_frame_change "none")
+corrected=$(await_settled_frame)
 frame_id=$(frame_window_of "$WINDOW")
 close_program
 stop_frame_watch
 [ "$corrected" = "123 77 500 320" ] || fail "without an estimate the frame is at $corrected"
-[ "$(frame_bounds_shown "$work/frames.log" "$frame_id" | tail -n1)" = "123 77 500 320" ] ||
-    fail "without an estimate the frame ended at $(frame_bounds_shown "$work/frames.log" "$frame_id" | tail -n1)"
-[ "$(saved_bounds "$work/unestimated/Tarvik.ini")" = "123 77 500 320" ] ||
-    fail "without an estimate the file holds $(saved_bounds "$work/unestimated/Tarvik.ini")"
+shown=$(frame_bounds_shown "$work/frames.log" "$frame_id" | uniq)
+[ "$(tail -n1 <<<"$shown")" = "$corrected" ] && [ "$(wc -l <<<"$shown")" -le 2 ] ||
+    fail "without an estimate the frame showed at $(paste -sd '|' <<<"$shown")"
+expect_saved "$work/unestimated/Tarvik.ini" "123 77 500 320" "no estimate"
 echo "PASS"

@@ -194,19 +194,19 @@ void TForm::SetBounds(const QRect& bounds) {
         keptPlace_ = bounds.topLeft();
     }
     asked_ = bounds;
-    corrected_ = OnScreen() && FrameKnown();
-    ApplyBounds();
+    ApplyBounds(bounds);
+    SettleBounds();
 }
 
 // The native window is made first, so that the window manager can be asked for its frame and
 // its showing is seen. The client area goes inside the frame; a window whose position was
 // never set stays where the window manager puts it.
-void TForm::ApplyBounds() {
+void TForm::ApplyBounds(const QRect& bounds) {
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
     }
     windowHandle()->installEventFilter(this);
-    const QRect client = asked_->marginsRemoved(FrameMargins());
+    const QRect client = bounds.marginsRemoved(FrameMargins());
     const QSize size = client.size().expandedTo(QSize(1, 1));
     if (windowsCanBePlaced() && placeAsked_) {
         setGeometry(QRect(client.topLeft(), size));
@@ -219,9 +219,10 @@ bool TForm::OnScreen() const {
     return isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
 }
 
-// On the screen, the window keeps the asked bounds until its frame is known. When the frame
-// is not where it was asked (the estimate was wrong, or there was none), the bounds are
-// applied once more to the frame now known; after that the window's geometry is its own.
+// Asked bounds stand until the window is on the screen with its frame. When the frame is not
+// where they say (the estimate was wrong, or there was none), they are applied once more to
+// the frame now known; from then on the window's geometry, as its minimum and the window
+// manager leave it, is its own.
 void TForm::SettleBounds() {
     if (!asked_ || !OnScreen()) {
         return;
@@ -229,15 +230,14 @@ void TForm::SettleBounds() {
     const QRect frame = frameGeometry();
     const bool placed =
         !windowsCanBePlaced() || !placeAsked_ || frame.topLeft() == asked_->topLeft();
-    if (placed && frame.size() == asked_->size()) {
-        asked_.reset();
-    } else if (!FrameKnown() && !estimate_.isNull()) {
-        return;  // the frame the window manager announced is not there yet
-    } else if (!corrected_ && FrameKnown()) {
-        corrected_ = true;
-        ApplyBounds();
-    } else {
-        asked_.reset();
+    const bool asAsked = placed && frame.size() == asked_->size();
+    if (!asAsked && !FrameKnown() && !estimate_.isNull()) {
+        return;  // the frame that the window manager announced is not there yet
+    }
+    const QRect asked = *asked_;
+    asked_.reset();
+    if (!asAsked && FrameKnown()) {
+        ApplyBounds(asked);
     }
 }
 

@@ -97,7 +97,8 @@ public:
     // the screen the frame is the one the window manager says it will give (on X11 it is asked
     // once; none elsewhere), so that bounds set then put the frame where they say from the first
     // map on. Bounds set are reported as set until the window is on the screen with its frame;
-    // if the frame then is not where they say, they are applied once more to the real frame.
+    // if the frame then is not where they say, they are applied once more to the real frame,
+    // and from then on the window reports what it has (its minimum size included).
     // Where the platform lets no window choose its place (Wayland), the position is kept as
     // set. Setting a value the bounds already have changes nothing, and a window whose Left and
     // Top were never changed stays where the window manager places it.
@@ -121,7 +122,7 @@ protected:
 private:
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
-    void ApplyBounds();
+    void ApplyBounds(const QRect& bounds);
     QMargins KnownFrame() const;
     bool FrameKnown() const;
     QMargins FrameMargins() const;
@@ -132,7 +133,6 @@ private:
     std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
     bool placeAsked_ = false;          // a position was set; else the window manager places it
     std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
-    bool corrected_ = false;           // asked_ was applied once the frame was known
     mutable bool estimated_ = false;   // the window manager was asked for the frame
     mutable QMargins estimate_;        // its answer
 };
