@@ -281,11 +281,9 @@ void TMainWindow::MnuOptSortedClick() {
     FillGrid();
 }
 
-// The frame is the window manager's, and known only once the window is on the screen; the
-// minimum Qt keeps is that of the window without it.
+// The frame is the window manager's; the minimum Qt keeps is that of the window without it.
 void TMainWindow::WMGetMinMaxInfo() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize minimum = (kMinimumTrackSize - frame).expandedTo(QSize(0, 0));
+    const QSize minimum = (kMinimumTrackSize - FrameSize()).expandedTo(QSize(0, 0));
     if (minimumSize() != minimum) {
         setMinimumSize(minimum);
     }

@@ -3,6 +3,7 @@
 #include "FormTestSupport.h"
 #include "Tarvik00.h"
 #include "Tarvik01.h"
+#include "vcl/IniFiles.h"
 #include "vcl/TFontDialog.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TStringGrid.h"
@@ -219,6 +220,41 @@ private slots:
         fixture.Show();
         QVERIFY(fixture.window->close());
         QCOMPARE(fixture.written(), allSettings());
+    }
+
+    // Position and size are the outer frame: once the window is on the screen the frame is
+    // where the file says, and a save writes the frame it has, not the bounds that were asked.
+    void theBoundsReadAreTheFrameOnTheScreen() {
+        Fixture fixture(allSettings());
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry(), QRect(40, 30, 500, 300));
+        QVERIFY(w.geometry() != w.frameGeometry());
+        QVERIFY(w.close());
+        QCOMPARE(fixture.written(), allSettings());
+    }
+
+    // A file that gives the size alone leaves the window where the window manager places it.
+    void aSizeAloneLeavesThePlaceToTheWindowManager() {
+        Fixture fixture("[Position]\nWidth=450\nHeight=280\n");
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().size(), QSize(450, 280));
+        QVERIFY(!w.testAttribute(Qt::WA_Moved));
+    }
+
+    // The window cannot be smaller than its minimum: a smaller size in the file gives the
+    // minimum, and that is what the window reports and saves.
+    void aSizeBelowTheMinimumGivesTheMinimum() {
+        Fixture fixture("[Position]\nWidth=100\nHeight=50\n");
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().size(), QSize(350, 100));
+        QCOMPARE(QSize(w.Width(), w.Height()), QSize(350, 100));
+        QVERIFY(w.close());
+        const vcl::TIniFile saved(fixture.folder.SettingsFile().toStdString());
+        QCOMPARE(saved.ReadInteger("Position", "Width", 0), 350);
+        QCOMPARE(saved.ReadInteger("Position", "Height", 0), 100);
     }
 
     // A refused write: one error box; Cancel keeps the window as it is and the next close saves

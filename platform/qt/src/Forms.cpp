@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "FrameExtents.h"
 #include "vcl/Dialogs.h"
 #include "vcl/VisibleText.h"
 
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QToolTip>
+#include <QWindow>
 
 namespace vcl {
 
@@ -115,15 +117,41 @@ bool windowsCanBePlaced() {
 
 }  // namespace
 
+// The frame as the toolkit knows it: nothing until the window manager has framed the window
+// (on X11), or where no window has a frame.
+QMargins TForm::KnownFrame() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+bool TForm::FrameKnown() const {
+    return !KnownFrame().isNull();
+}
+
+// The window manager is asked once, while the window is not yet on the screen.
+QMargins TForm::FrameMargins() const {
+    if (FrameKnown()) {
+        return KnownFrame();
+    }
+    if (!estimated_ && windowHandle() != nullptr && !windowHandle()->isExposed()) {
+        estimated_ = true;
+        estimate_ = EstimatedFrameExtents(*windowHandle()).value_or(QMargins());
+    }
+    return estimate_;
+}
+
 QSize TForm::FrameSize() const {
-    return frameGeometry().size() - geometry().size();
+    const QMargins frame = FrameMargins();
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 QRect TForm::Bounds() const {
     if (asked_) {
         return *asked_;
     }
-    QRect bounds = frameGeometry();
+    QRect bounds = geometry().marginsAdded(FrameMargins());
     if (keptPlace_) {
         bounds.moveTopLeft(*keptPlace_);
     }
@@ -155,42 +183,78 @@ void TForm::SetHeight(int height) {
 }
 
 void TForm::SetBounds(const QRect& bounds) {
-    if (bounds == Bounds()) {
+    const QRect current = Bounds();
+    if (bounds == current) {
         return;
+    }
+    if (bounds.topLeft() != current.topLeft()) {
+        placeAsked_ = true;
     }
     if (!windowsCanBePlaced()) {
         keptPlace_ = bounds.topLeft();
     }
     asked_ = bounds;
-    corrected_ = isVisible() && FrameSize() != QSize(0, 0);
-    ApplyBounds();
+    ApplyBounds(bounds);
+    SettleBounds();
 }
 
-// A top-level's position is that of its frame; its size is that of its client area.
-void TForm::ApplyBounds() {
-    if (windowsCanBePlaced()) {
-        move(asked_->topLeft());
+// The native window is made first, so that the window manager can be asked for its frame and
+// its showing is seen. The client area goes inside the frame; a window whose position was
+// never set stays where the window manager puts it.
+void TForm::ApplyBounds(const QRect& bounds) {
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        create();
     }
-    resize((asked_->size() - FrameSize()).expandedTo(QSize(1, 1)));
+    windowHandle()->installEventFilter(this);
+    const QRect client = bounds.marginsRemoved(FrameMargins());
+    const QSize size = client.size().expandedTo(QSize(1, 1));
+    if (windowsCanBePlaced() && placeAsked_) {
+        setGeometry(QRect(client.topLeft(), size));
+    } else {
+        resize(size);
+    }
 }
 
-// Once the frame is known the asked bounds are applied to it, once; the next geometry that
-// the window manager reports is the window's own.
+bool TForm::OnScreen() const {
+    return isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
+}
+
+// Asked bounds stand until the window is on the screen with its frame. When the frame is not
+// where they say (the estimate was wrong, or there was none), they are applied once more to
+// the frame now known; from then on the window's geometry, as its minimum and the window
+// manager leave it, is its own.
+void TForm::SettleBounds() {
+    if (!asked_ || !OnScreen()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const bool placed =
+        !windowsCanBePlaced() || !placeAsked_ || frame.topLeft() == asked_->topLeft();
+    const bool asAsked = placed && frame.size() == asked_->size();
+    if (!asAsked && !FrameKnown() && !estimate_.isNull()) {
+        return;  // the frame that the window manager announced is not there yet
+    }
+    const QRect asked = *asked_;
+    asked_.reset();
+    if (!asAsked && FrameKnown()) {
+        ApplyBounds(asked);
+    }
+}
+
 bool TForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    const auto type = event->type();
-    if (asked_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize)) {
-        if (frameGeometry().size() == asked_->size() &&
-            (!windowsCanBePlaced() || frameGeometry().topLeft() == asked_->topLeft())) {
-            asked_.reset();
-        } else if (!corrected_ && FrameSize() != QSize(0, 0)) {
-            corrected_ = true;
-            ApplyBounds();
-        } else if (corrected_) {
-            asked_.reset();
-        }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        SettleBounds();
     }
     return handled;
+}
+
+// The window's own showing on the screen, which its widget is not told of.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        SettleBounds();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool HintsShownFor(const QWidget& control) {

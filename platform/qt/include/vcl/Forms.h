@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QWidget>
 
 #include <cstdint>
@@ -92,12 +93,15 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
 
-    // The outer bounds on the screen, frame and title bar included. The window manager tells
-    // the frame only once the window is on the screen: bounds set before that are kept as
-    // asked, reported as they were set, and applied to the frame as soon as it is known. Where
-    // the platform lets no window choose its place (Wayland), the position is kept as set.
-    // Setting a value the bounds already have changes nothing, so the window manager still
-    // places a window whose position was never set.
+    // The outer bounds on the screen, frame and title bar included. Before the window is on
+    // the screen the frame is the one the window manager says it will give (on X11 it is asked
+    // once; none elsewhere), so that bounds set then put the frame where they say from the first
+    // map on. Bounds set are reported as set until the window is on the screen with its frame;
+    // if the frame then is not where they say, they are applied once more to the real frame,
+    // and from then on the window reports what it has (its minimum size included).
+    // Where the platform lets no window choose its place (Wayland), the position is kept as
+    // set. Setting a value the bounds already have changes nothing, and a window whose Left and
+    // Top were never changed stays where the window manager places it.
     int Left() const { return Bounds().left(); }
     int Top() const { return Bounds().top(); }
     int Width() const { return Bounds().width(); }
@@ -109,17 +113,28 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The frame around the client area: as the toolkit knows it once the window is on the
+    // screen, until then as the window manager estimates it (zero where it gives none).
+    QSize FrameSize() const;
 
 private:
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
-    void ApplyBounds();
-    QSize FrameSize() const;
+    void ApplyBounds(const QRect& bounds);
+    QMargins KnownFrame() const;
+    bool FrameKnown() const;
+    QMargins FrameMargins() const;
+    bool OnScreen() const;
+    void SettleBounds();
 
     bool showHint_ = true;
     std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
+    bool placeAsked_ = false;          // a position was set; else the window manager places it
     std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
-    bool corrected_ = false;           // asked_ was applied once the frame was known
+    mutable bool estimated_ = false;   // the window manager was asked for the frame
+    mutable QMargins estimate_;        // its answer
 };
 
 // Whether control's hint may show: the ShowHint of the form it is on (true off any form).
