@@ -312,3 +312,9 @@ void TMainWindow::resizeEvent(QResizeEvent* event) {
     FormResize();
     WMGetMinMaxInfo();
 }
+
+// The minimum follows the frame before the bounds asked for meanwhile are held against it.
+void TMainWindow::FrameKnown() {
+    WMGetMinMaxInfo();
+    vcl::TForm::FrameKnown();
+}

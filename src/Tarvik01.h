@@ -71,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void FrameKnown() override;
 
 private:
     void takeComponents();

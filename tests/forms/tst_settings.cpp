@@ -104,6 +104,17 @@ private slots:
         QCOMPARE(w.StringGrid->Cells(0, 1), std::string("B"));
     }
 
+    // A size below the window's smallest: once on the screen the window is that smallest size,
+    // and a close writes the size it has, not the one asked for.
+    void aSizeBelowTheMinimumReadsBackAsTheMinimum() {
+        Fixture fixture("[Position]\nWidth=40\nHeight=20\n");
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(QSize(w.Width(), w.Height()), QSize(350, 100));
+        QVERIFY(w.close());
+        QVERIFY2(fixture.written().contains("Width=350\nHeight=100\n"), fixture.written());
+    }
+
     // How values read, each case on its own in an otherwise empty file.
     void valuesRead_data() {
         QTest::addColumn<QByteArray>("settings");

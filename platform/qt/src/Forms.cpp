@@ -124,8 +124,9 @@ QRect TForm::Bounds() const {
         return *asked_;
     }
     QRect bounds = frameGeometry();
-    if (keptPlace_) {
-        bounds.moveTopLeft(*keptPlace_);
+    if (!windowsCanBePlaced()) {
+        // The client's own position there is a placeholder, not a place on the screen.
+        bounds.moveTopLeft(keptPlace_.value_or(QPoint(0, 0)));
     }
     return bounds;
 }
@@ -162,8 +163,10 @@ void TForm::SetBounds(const QRect& bounds) {
         keptPlace_ = bounds.topLeft();
     }
     asked_ = bounds;
-    corrected_ = isVisible() && FrameSize() != QSize(0, 0);
     ApplyBounds();
+    if (frameKnown_) {
+        asked_.reset();
+    }
 }
 
 // A top-level's position is that of its frame; its size is that of its client area.
@@ -174,21 +177,20 @@ void TForm::ApplyBounds() {
     resize((asked_->size() - FrameSize()).expandedTo(QSize(1, 1)));
 }
 
-// Once the frame is known the asked bounds are applied to it, once; the next geometry that
-// the window manager reports is the window's own.
+void TForm::FrameKnown() {
+    if (asked_) {
+        ApplyBounds();
+        asked_.reset();
+    }
+}
+
+// Neither X11 nor Wayland reports the frame by an event of its own; it is in place by the time
+// the window is first painted.
 bool TForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    const auto type = event->type();
-    if (asked_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize)) {
-        if (frameGeometry().size() == asked_->size() &&
-            (!windowsCanBePlaced() || frameGeometry().topLeft() == asked_->topLeft())) {
-            asked_.reset();
-        } else if (!corrected_ && FrameSize() != QSize(0, 0)) {
-            corrected_ = true;
-            ApplyBounds();
-        } else if (corrected_) {
-            asked_.reset();
-        }
+    if (!frameKnown_ && event->type() == QEvent::Paint && isVisible()) {
+        frameKnown_ = true;
+        FrameKnown();
     }
     return handled;
 }

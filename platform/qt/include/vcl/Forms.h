@@ -93,9 +93,10 @@ public:
     void SetShowHint(bool show);
 
     // The outer bounds on the screen, frame and title bar included. The window manager tells
-    // the frame only once the window is on the screen: bounds set before that are kept as
-    // asked, reported as they were set, and applied to the frame as soon as it is known. Where
-    // the platform lets no window choose its place (Wayland), the position is kept as set.
+    // the frame only once the window is on the screen (FrameKnown): bounds set before that are
+    // reported as they were set and applied to the frame then; from then on the bounds are the
+    // window's own, as large as its minimum lets them be. Where the platform lets no window
+    // choose its place (Wayland), the position is kept as set, and reads as 0, 0 until one is.
     // Setting a value the bounds already have changes nothing, so the window manager still
     // places a window whose position was never set.
     int Left() const { return Bounds().left(); }
@@ -110,6 +111,11 @@ public:
 protected:
     bool event(QEvent* event) override;
 
+    // Runs once, when the window is first painted on the screen: from then on its frame is
+    // known (none, where the platform has none). It applies the bounds set before; a form that
+    // sizes itself by its frame does so first, then calls this.
+    virtual void FrameKnown();
+
 private:
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
@@ -117,9 +123,9 @@ private:
     QSize FrameSize() const;
 
     bool showHint_ = true;
-    std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
+    bool frameKnown_ = false;
+    std::optional<QRect> asked_;       // bounds set while the frame was not yet known
     std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
-    bool corrected_ = false;           // asked_ was applied once the frame was known
 };
 
 // Whether control's hint may show: the ShowHint of the form it is on (true off any form).
