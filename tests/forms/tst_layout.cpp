@@ -133,6 +133,21 @@ private slots:
         QVERIFY(!QAccessible::queryAccessibleInterface(shown.window->BtnSorted)->state().checked);
     }
 
+    // A screen reader walks the toolbar in the order of its children: that is left to right.
+    void aScreenReaderMeetsTheButtonsLeftToRight() {
+        ShownWindow shown;
+        QAccessibleInterface* toolBar =
+            QAccessible::queryAccessibleInterface(shown.window->ToolBar);
+        QVERIFY(toolBar);
+        QStringList names;
+        for (int i = 0; i < toolBar->childCount(); ++i) {
+            names << toolBar->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"Exit application", "Copy current line to clipboard",
+                                     "Speedbutton hints", "Sorted list", "Change character font",
+                                     "About this program"}));
+    }
+
     // Only the left button, pressed and released over the button, clicks it.
     void aButtonActsOnlyOnALeftClickOverIt() {
         ShownWindow shown;
