@@ -7,13 +7,13 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/lib/display.sh"
+source "$here/../../scripts/lib/accessibility.sh"
 
 title="Display DOS Environment variables"
 work=$(mktemp -d)
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    stop_accessibility_bus
     stop_display
     rm -rf "$work"
 }
@@ -25,9 +25,7 @@ fail() {
 }
 
 start_display
-eval "$(dbus-launch --sh-syntax)"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus_launcher=$!
+start_accessibility_bus
 
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
@@ -35,46 +33,14 @@ env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" H
 pid=$!
 window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
 
-# The toolbar as a reader gets it; $1 and $2 are the states of the two toggles.
-# Qt presents a checkable tool button as a check box whose pressed-in state is "checked".
-# A menu item's name is its caption alone; its shortcut is the key binding of its one action.
-# A menu's own key binding is Alt with its access letter; an item without a shortcut has its
-# access letter as Alt+letter, as Qt writes it.
-expected() {
-    cat <<EOF
-frame '$title'
-toolbar
-  push button 'Exit application' actions=Press
-  push button 'Copy current line to clipboard' actions=Press
-  check box 'Speedbutton hints'$1 actions=Toggle
-  check box 'Sorted list'$2 actions=Toggle
-  push button 'Change character font' actions=Press
-  push button 'About this program' actions=Press
-toolbar order: left to right
-menu bar
-  menu item 'File' ShowMenu(Alt+F)
-    menu item 'Exit' Press(Alt+X)
-  menu item 'Edit' ShowMenu(Alt+E)
-    menu item 'Copy' Press(Ctrl+C)
-  menu item 'Options' ShowMenu(Alt+O)
-    menu item 'ToolBar' Press(Alt+T)
-    menu item 'Hints' Press(Alt+H)
-    separator ''
-    menu item 'Sorted' Press(Ctrl+S)
-    menu item 'Font...' Press(Ctrl+F)
-  menu item 'Help' ShowMenu(Alt+H)
-    menu item 'About...' Press(F1)
-descriptions
-  push button 'Exit application': 'Exit application'
-  push button 'Copy current line to clipboard': 'Copy current line to clipboard'
-  check box 'Speedbutton hints': 'Speedbutton hints'
-  check box 'Sorted list': 'Sorted list'
-  push button 'Change character font': 'Change character font'
-  push button 'About this program': 'About this program'
-EOF
-}
+# What a reader gets with both toggles down, line by line: controls.txt. Qt presents a
+# checkable tool button as a check box whose pressed-in state is "checked" (never "pressed"). A
+# menu item's name is its caption alone, its shortcut the key binding of its one action; a menu,
+# and an item without a shortcut, has Alt with its access letter as its key binding.
+at_start=$(cat "$here/controls.txt")
+sorted_up=$(sed "s/'Sorted list' checked/'Sorted list'/" "$here/controls.txt")
 
-# Reads the controls until they are as expected, for up to five seconds; the last reading
+# Reads the controls until they are as expected, for up to ten seconds; the last reading
 # stays in $work/read.txt.
 read_until() {
     local want=$1
@@ -88,17 +54,16 @@ read_until() {
 }
 
 check() {
-    local when=$1 want
-    want=$(expected "$2" "$3")
+    local when=$1 want=$2
     read_until "$want" || {
         diff <(echo "$want") "$work/read.txt" | sed 's/^/  /' >&2
         fail "$when, a screen reader reads otherwise (< expected, > read)"
     }
 }
 
-check "at start" " checked" " checked"
+check "at start" "$at_start"
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
-check "after Ctrl+S" " checked" ""
+check "after Ctrl+S" "$sorted_up"
 xdotool key --clearmodifiers ctrl+s
-check "after Ctrl+S twice" " checked" " checked"
+check "after Ctrl+S twice" "$at_start"
 echo "PASS"
