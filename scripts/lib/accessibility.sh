@@ -8,9 +8,14 @@ start_accessibility_bus() {
     BUS_LAUNCHER_PID=$!
 }
 
+# Safe under set -e: what has ended already, or ends with a signal's status, is no failure.
 stop_accessibility_bus() {
-    [ -n "${BUS_LAUNCHER_PID:-}" ] && kill "$BUS_LAUNCHER_PID" 2>/dev/null && wait "$BUS_LAUNCHER_PID" 2>/dev/null
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    if [ -n "${BUS_LAUNCHER_PID:-}" ]; then
+        kill "$BUS_LAUNCHER_PID" 2>/dev/null || true
+        wait "$BUS_LAUNCHER_PID" 2>/dev/null || true
+    fi
+    if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
+        kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+    fi
     BUS_LAUNCHER_PID="" DBUS_SESSION_BUS_PID=""
-    return 0
 }

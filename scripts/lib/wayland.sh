@@ -24,12 +24,17 @@ start_compositor() {
     return 1
 }
 
-# Ends weston (its shell and keyboard clients go with it) and removes the runtime folder.
+# Ends weston (its shell and keyboard clients go with it) and removes the runtime folder. Safe
+# under set -e, also when weston has ended already.
 stop_compositor() {
-    [ -n "${WESTON_PID:-}" ] && kill "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
-    [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+    if [ -n "${WESTON_PID:-}" ]; then
+        kill "$WESTON_PID" 2>/dev/null || true
+        wait "$WESTON_PID" 2>/dev/null || true
+    fi
+    if [ -n "${XDG_RUNTIME_DIR:-}" ]; then
+        rm -rf "$XDG_RUNTIME_DIR"
+    fi
     WESTON_PID="" XDG_RUNTIME_DIR=""
-    return 0
 }
 
 # Saves a screenshot of the whole output as $1; fails when weston takes none.

@@ -12,7 +12,10 @@ source "$here/../../scripts/lib/accessibility.sh"
 title="Display DOS Environment variables"
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     stop_accessibility_bus
     stop_display
     rm -rf "$work"
