@@ -49,6 +49,40 @@ status=0
 wait_for_exit "$pid" 20 || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
 
+# The frame's place and size on the screen: "LEFT TOP WIDTH HEIGHT".
+outer_bounds() {
+    local info x y width height left right top bottom
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    width=$(sed -n 's/.*Width: *//p' <<<"$info")
+    height=$(sed -n 's/.*Height: *//p' <<<"$info")
+    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+saved_bounds() {
+    local key
+    for key in Left Top Width Height; do
+        sed -n "s/^$key=//p" "$work/app.d/Tarvik.ini" | tr -d '\r'
+    done | paste -sd ' '
+}
+
+# A second start comes back exactly where and as large as the first left off: the frame is
+# neither added again nor moved by its title bar.
+saved=$(saved_bounds)
+env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work/app.d/run" LANG=C.UTF-8 \
+    "$work/app.d/Tarvik" >"$work/program.log" 2>&1 &
+pid=$!
+window=$(wait_for_window "$title" 20) || fail "no window on the second start"
+sleep 0.5
+[ "$(outer_bounds "$window")" = "$saved" ] ||
+    fail "the second start shows the frame at $(outer_bounds "$window"), not at the saved $saved"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=0
+wait_for_exit "$pid" 20 || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+[ "$(saved_bounds)" = "$saved" ] || fail "the second close saved $(saved_bounds), not $saved"
+
 # Twice the pixel density: the same window, toolbar pictures scaled by whole pixels.
 rm -f "$work/app.d/Tarvik.ini"
 env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work/app.d/run" LANG=C.UTF-8 \

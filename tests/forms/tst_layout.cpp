@@ -34,6 +34,17 @@ vcl::TSpeedButton* button(const TMainWindow& window, const QString& name) {
     return window.findChild<vcl::TSpeedButton*>(name);
 }
 
+// The accessible object of a menu's item, as the menu offers it to a screen reader.
+QAccessibleInterface* accessibleItem(QAction& item) {
+    for (QObject* owner : item.associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(owner)) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+            return face->child(int(menu->actions().indexOf(&item)));
+        }
+    }
+    return nullptr;
+}
+
 QStringList itemNames(const QMenu& menu) {
     QStringList names;
     for (const QAction* item : menu.actions()) {
@@ -131,6 +142,21 @@ private slots:
         }
         shown.window->BtnSorted->SetDown(false);
         QVERIFY(!QAccessible::queryAccessibleInterface(shown.window->BtnSorted)->state().checked);
+    }
+
+    // A screen reader walks the toolbar in the order of its children: that is left to right.
+    void aScreenReaderMeetsTheButtonsLeftToRight() {
+        ShownWindow shown;
+        QAccessibleInterface* toolBar =
+            QAccessible::queryAccessibleInterface(shown.window->ToolBar);
+        QVERIFY(toolBar);
+        QStringList names;
+        for (int i = 0; i < toolBar->childCount(); ++i) {
+            names << toolBar->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"Exit application", "Copy current line to clipboard",
+                                     "Speedbutton hints", "Sorted list", "Change character font",
+                                     "About this program"}));
     }
 
     // Only the left button, pressed and released over the button, clicks it.
@@ -255,38 +281,47 @@ private slots:
         QVERIFY(shown.window->N1->isSeparator());
     }
 
-    // An item shows its caption, and after a tab the text of its shortcut.
+    // An item's text is its caption: the menu shows the shortcut's text after it by itself, and a
+    // screen reader gets the caption as the item's name and the shortcut as its key binding.
     void menuItems_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("MnuFileExit") << "MnuFileExit"
-                                     << "E&xit\tAlt+X" << QKeySequence("Alt+X");
-        QTest::newRow("MnuEditCopy") << "MnuEditCopy"
-                                     << "&Copy\tCtrl+C" << QKeySequence("Ctrl+C");
-        QTest::newRow("MnuOptToolBar") << "MnuOptToolBar"
-                                       << "&ToolBar" << QKeySequence();
-        QTest::newRow("MnuOptHints") << "MnuOptHints"
-                                     << "&Hints" << QKeySequence();
-        QTest::newRow("MnuOptSorted") << "MnuOptSorted"
-                                      << "&Sorted\tCtrl+S" << QKeySequence("Ctrl+S");
-        QTest::newRow("MnuOptFont") << "MnuOptFont"
-                                    << "&Font...\tCtrl+F" << QKeySequence("Ctrl+F");
-        QTest::newRow("MnuHelpAbout") << "MnuHelpAbout"
-                                      << "&About...\tF1" << QKeySequence("F1");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("spoken");
+        const auto row = [](const char* name, const char* text, const char* key,
+                            const char* spoken) {
+            QTest::newRow(name) << name << text << QKeySequence(key) << key << spoken;
+        };
+        row("MnuFileExit", "E&xit", "Alt+X", "Exit");
+        row("MnuEditCopy", "&Copy", "Ctrl+C", "Copy");
+        row("MnuOptToolBar", "&ToolBar", "", "ToolBar");
+        row("MnuOptHints", "&Hints", "", "Hints");
+        row("MnuOptSorted", "&Sorted", "Ctrl+S", "Sorted");
+        row("MnuOptFont", "&Font...", "Ctrl+F", "Font...");
+        row("MnuHelpAbout", "&About...", "F1", "About...");
     }
 
     void menuItems() {
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(QKeySequence, key);
+        QFETCH(QString, keyText);
+        QFETCH(QString, spoken);
         ShownWindow shown;
-        const QAction* item = shown.window->findChild<QAction*>(name);
+        QAction* item = shown.window->findChild<QAction*>(name);
         QVERIFY(item);
         QCOMPARE(item->text(), text);
         QCOMPARE(item->shortcut(), key);
+        QCOMPARE(item->shortcut().toString(QKeySequence::NativeText), keyText);
         QVERIFY(!item->isCheckable() && !item->isChecked());
         QVERIFY(item->isEnabled() && item->isVisible());
+        QAccessibleInterface* face = accessibleItem(*item);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), spoken);
+        if (!key.isEmpty()) {
+            QCOMPARE(face->text(QAccessible::Accelerator), keyText);
+        }
     }
 
     // A shortcut works while the window is active, with the menus closed.
@@ -346,6 +381,31 @@ private slots:
         QTest::newRow("modifier without a key") << 0x4000 << "" << QKeySequence();
         QTest::newRow("lower-case code is no key") << 0x4061 << "" << QKeySequence();
         QTest::newRow("space") << 0x20 << "" << QKeySequence();
+    }
+
+    // Where Qt would write the keys otherwise than the item's text, that text follows a tab.
+    void bindShortCut_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("none") << 0 << "&Go" << QKeySequence();
+        QTest::newRow("no key of ours") << 0x4020 << "&Go" << QKeySequence();
+        QTest::newRow("Alt+X, as Qt writes it") << 32856 << "&Go" << QKeySequence("Alt+X");
+        QTest::newRow("F1, as Qt writes it") << 112 << "&Go" << QKeySequence("F1");
+        QTest::newRow("Qt writes Ctrl before Shift")
+            << 0x6041 << "&Go\tShift+Ctrl+A" << QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_A);
+    }
+
+    void bindShortCut() {
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, key);
+        QAction item(QStringLiteral("&Go"));
+        item.setProperty("ShortCut", value);
+        vcl::BindShortCut(item);
+        QCOMPARE(item.text(), text);
+        QCOMPARE(item.shortcut(), key);
+        QCOMPARE(item.shortcutContext(), Qt::WindowShortcut);
     }
 
     void shortCuts() {

@@ -55,16 +55,20 @@ QString ShortCutToText(TShortCut shortCut) {
     return text + keyName(virtualKey);
 }
 
+// A menu shows the text of an item's key sequence after its caption by itself, and only then
+// does a screen reader get the caption alone as the item's name, with the shortcut as its key
+// binding. Where Qt would name the keys otherwise, the item's own text follows a tab instead.
 void BindShortCut(QAction& item) {
     const QVariant value = item.property("ShortCut");
     if (!value.isValid()) {
         return;
     }
     const auto shortCut = TShortCut(value.toUInt());
+    const QKeySequence key = ShortCutToKey(shortCut);
     const QString text = ShortCutToText(shortCut);
-    item.setShortcut(ShortCutToKey(shortCut));
+    item.setShortcut(key);
     item.setShortcutContext(Qt::WindowShortcut);
-    if (!text.isEmpty()) {
+    if (key.toString(QKeySequence::NativeText) != text) {
         item.setText(item.text() + QLatin1Char('\t') + text);
     }
 }

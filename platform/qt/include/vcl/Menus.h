@@ -23,7 +23,9 @@ QKeySequence ShortCutToKey(TShortCut shortCut);
 QString ShortCutToText(TShortCut shortCut);
 
 // Gives item the shortcut its "ShortCut" property holds, if any: the key sequence triggers it
-// while its window is active, and its text follows the caption after a tab, as menus show it.
+// while its window is active, and the menu shows ShortCutToText after the caption. The item's
+// text stays its caption, which is then its accessible name, unless Qt would write the keys
+// otherwise: then the text is the caption, a tab and ShortCutToText.
 void BindShortCut(QAction& item);
 
 }  // namespace vcl
