@@ -319,3 +319,9 @@ void TMainWindow::resizeEvent(QResizeEvent* event) {
     FormResize();
     WMGetMinMaxInfo();
 }
+
+// The minimum follows the frame as soon as it is known, before bounds asked for meanwhile are
+// held against it.
+void TMainWindow::FrameShown() {
+    WMGetMinMaxInfo();
+}

@@ -71,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void FrameShown() override;
 
 private:
     void takeComponents();

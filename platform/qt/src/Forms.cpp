@@ -152,8 +152,9 @@ QRect TForm::Bounds() const {
         return *asked_;
     }
     QRect bounds = geometry().marginsAdded(FrameMargins());
-    if (keptPlace_) {
-        bounds.moveTopLeft(*keptPlace_);
+    // A Wayland client learns no position of its own: its place reads as set, 0, 0 until then.
+    if (!windowsCanBePlaced()) {
+        bounds.moveTopLeft(keptPlace_.value_or(QPoint(0, 0)));
     }
     return bounds;
 }
@@ -245,13 +246,17 @@ bool TForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         SettleBounds();
+    } else if (event->type() == QEvent::Show && windowHandle() != nullptr) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
     }
     return handled;
 }
 
 // The window's own showing on the screen, which its widget is not told of.
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && OnScreen()) {
+        FrameShown();
         SettleBounds();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -119,6 +119,11 @@ protected:
     // screen, until then as the window manager estimates it (zero where it gives none).
     QSize FrameSize() const;
 
+    // Called each time the window is shown on the screen (exposed), before bounds set
+    // meanwhile are held against its frame: the frame may only now be known, as on Wayland,
+    // where no move or resize reports it.
+    virtual void FrameShown() {}
+
 private:
     QRect Bounds() const;
     void SetBounds(const QRect& bounds);
