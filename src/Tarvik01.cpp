@@ -132,9 +132,7 @@ void TMainWindow::FormCreate() {
 }
 
 void TMainWindow::FormShow() {
-    if (auto* application = qobject_cast<vcl::TApplication*>(QCoreApplication::instance())) {
-        application->SetTitle(kTitle);
-    }
+    vcl::SetApplicationTitle(kTitle);
     setWindowTitle(kTitle);
     IniFileName = vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini");
     LoadSettings();

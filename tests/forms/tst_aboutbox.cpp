@@ -115,7 +115,7 @@ class AboutBoxTest : public QObject {
 private slots:
     void init() {
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(checkerboard())));
-        static_cast<vcl::TApplication*>(qApp)->SetTitle(kTitle);
+        vcl::SetApplicationTitle(kTitle);
     }
 
     void isAFixedDialogCaptionedAbout() {

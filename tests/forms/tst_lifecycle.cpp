@@ -35,7 +35,7 @@ private slots:
         QPixmap pixmap(32, 32);
         pixmap.fill(Qt::gray);
         QApplication::setWindowIcon(QIcon(pixmap));
-        static_cast<vcl::TApplication*>(qApp)->SetTitle(QString());
+        vcl::SetApplicationTitle(QString());
         IniFileName.clear();
     }
 

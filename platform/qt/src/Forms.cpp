@@ -45,6 +45,12 @@ QString ApplicationTitle() {
     return QCoreApplication::applicationName();
 }
 
+void SetApplicationTitle(const QString& title) {
+    if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+        application->SetTitle(title);
+    }
+}
+
 bool TApplication::QueryEndSession() {
     QWidget* mainForm = MainForm();
     if (mainForm == nullptr) {
@@ -206,7 +212,6 @@ void TForm::ApplyBounds(const QRect& bounds) {
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
     }
-    windowHandle()->installEventFilter(this);
     const QRect client = bounds.marginsRemoved(FrameMargins());
     const QSize size = client.size().expandedTo(QSize(1, 1));
     if (windowsCanBePlaced() && placeAsked_) {

@@ -30,7 +30,12 @@ void TSpeedButton::SetNumGlyphs(int count) {
     }
 }
 
+// The form definition sets Glyph and NumGlyphs one after the other; the pictures are cut once,
+// when the button is first polished for showing, and again only for a later change.
 void TSpeedButton::updatePictures() {
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        return;
+    }
     const QImage bitmap = glyph_.toImage();
     setIcon(GlyphIcon(bitmap, numGlyphs_));
     if (!bitmap.isNull()) {
@@ -59,7 +64,11 @@ bool TSpeedButton::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    return QToolButton::event(event);
+    const bool handled = QToolButton::event(event);
+    if (event->type() == QEvent::Polish) {
+        updatePictures();
+    }
+    return handled;
 }
 
 void TSpeedButton::nextCheckState() {

@@ -5,7 +5,7 @@
 #include "StringGridModel.h"
 #include "vcl/Collation.h"
 #include "vcl/Exception.h"
-#include "vcl/VisibleText.h"
+#include "vcl/TextDecoder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -241,8 +241,9 @@ void TStringGrid::keyboardSearch(const QString& search) {
     typing_.start();
     const std::u16string prefix = typed_.toStdU16String();
     const Collator& collator = Collator::UserDefault();
+    const TextDecoder& decoder = TextDecoder::UserDefault();
     for (int row = 1; row < RowCount(); ++row) {
-        const std::u16string name = FromAnsi(model_->Cell(0, row)).toStdU16String();
+        const std::u16string name = decoder.Decode(model_->Cell(0, row));
         if (name.size() >= prefix.size() &&
             collator.CompareText(std::u16string_view(name).substr(0, prefix.size()), prefix) == 0) {
             SetRow(row);

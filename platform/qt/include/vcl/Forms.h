@@ -59,6 +59,8 @@ private:
 
 // The title of the running TApplication; Qt's application name when there is none.
 QString ApplicationTitle();
+// Sets the running TApplication's title; does nothing without one.
+void SetApplicationTitle(const QString& title);
 
 // A screen cursor number, as the class library numbers its cursors.
 using TCursor = std::int16_t;
