@@ -1,9 +1,13 @@
 #include "vcl/EnvironmentBlock.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,5 +96,61 @@ TEST(ProcessEnvironmentTest, HoldsTheBlockAsTheProcessReceivedIt) {
     ASSERT_EQ(unsetenv("TARVIK_CORE_TEST_VARIABLE"), 0);
     ASSERT_EQ(setenv(name.c_str(), first.c_str() + name.size() + 1, 1), 0);
 }
+
+// What the probe reads when exec hands it strings, empty ones among them, as lines.
+std::string ProbeWith(std::vector<std::string> strings) {
+    std::vector<char*> envp;
+    for (std::string& s : strings) {
+        envp.push_back(s.data());
+    }
+    envp.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) {
+        return "pipe failed";
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char probe[] = TARVIK_ENVIRONMENT_PROBE;
+    char* argv[] = {probe, nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, probe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        printed.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || status != 0) {
+        return "the probe failed";
+    }
+    return printed;
+}
+
+struct ExecCase {
+    const char* name;
+    std::vector<std::string> strings;
+    std::string expected;
+};
+
+class ExecEnvironmentTest : public testing::TestWithParam<ExecCase> {};
+
+// exec takes an array of strings: an empty one among them holds no variable and ends nothing.
+TEST_P(ExecEnvironmentTest, EveryVariableExecHandsOverIsRead) {
+    EXPECT_EQ(ProbeWith(GetParam().strings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ExecEnvironmentTest,
+    testing::Values(ExecCase{"Plain", {"A=1", "B=2"}, "A=1\nB=2\n"},
+                    ExecCase{"EmptyBetween", {"A=1", "", "B=2"}, "A=1\nB=2\n"},
+                    ExecCase{"EmptyFirst", {"", "A=1"}, "A=1\n"},
+                    ExecCase{"EmptiesInARow", {"A=1", "", "", "B=2", ""}, "A=1\nB=2\n"},
+                    ExecCase{"OnlyEmpty", {""}, ""}, ExecCase{"None", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,7 +49,7 @@ public:
             const std::size_t equals = line.find('=');
             if (equals != std::string::npos &&
                 collator_.Compare(std::string_view(line).substr(0, equals), name) == 0) {
-                return Cut(line, name.size());
+                return Cut(line, name);
             }
         }
         return {};
@@ -79,17 +79,21 @@ public:
         std::vector<Row> rows;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const auto found = firstOfName.find(Name(i));
-            rows.emplace_back(std::string(Name(i)),
-                              found == firstOfName.end()
-                                  ? std::string()
-                                  : Cut(lines_[found->second], Name(i).size()));
+            rows.emplace_back(std::string(Name(i)), found == firstOfName.end()
+                                                        ? std::string()
+                                                        : Cut(lines_[found->second], Name(i)));
         }
         return rows;
     }
 
 private:
-    static std::string Cut(const std::string& line, std::size_t nameLength) {
-        return line.size() > nameLength + 1 ? line.substr(nameLength + 1) : std::string();
+    // The literal cut, at the asked name's length + 1, where the matching line's own name is as
+    // long (letter case in ASCII and every single-byte codeset); otherwise that cut would fall
+    // inside the name or the value, and the line is cut after its own "=".
+    static std::string Cut(const std::string& line, std::string_view asked) {
+        const std::size_t equals = line.find('=');
+        const std::size_t cut = equals == asked.size() ? asked.size() + 1 : equals + 1;
+        return line.size() > cut ? line.substr(cut) : std::string();
     }
 
     const vcl::Collator& collator_;

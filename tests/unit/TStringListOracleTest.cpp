@@ -62,9 +62,13 @@ constexpr int kBlocks = 200;
 constexpr int kMaxLines = 300;
 
 // Pieces chosen so that case variants, accent variants, names the collator folds together,
-// identical lines, empty names and values, lines without "=" and invalid bytes are all common.
-const std::vector<std::string> kNamePieces = {"a",    "A",    "b",    "B",  "\xc3\xa9", "\xc3\x89",
-                                              "\xff", "\xfe", "\x01", "ss", "\xc3\x9f"};
+// identical lines, empty names and values, lines without "=" and invalid bytes are all common;
+// a precomposed and a decomposed letter, a ligature and the Kelvin sign give equal names of
+// other byte lengths.
+const std::vector<std::string> kNamePieces = {
+    "a",    "A",  "b",        "B",        "\xc3\xa9", "\xc3\x89",     "\xff", "\xfe",
+    "\x01", "ss", "\xc3\x9f", "\xc3\xa1", "\xcc\x81", "\xef\xac\x81", "fi",   "\xe2\x84\xaa",
+    "K"};
 const std::vector<std::string> kValuePieces = {"1", "2", "=", "x", "X", "\xfe"};
 
 std::string RandomLine(std::mt19937& random, const std::vector<std::string>& earlier) {

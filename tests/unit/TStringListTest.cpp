@@ -170,58 +170,83 @@ INSTANTIATE_TEST_SUITE_P(
                              false,
 
                              {"\x01=x", kWork},
-                             {{"\x01", "x"}, {"", "=x"}}}),
+                             {{"\x01", "x"}, {"", "x"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Names equal to the collator but of other byte lengths: the value is cut by the length of the
-// name asked for, so it can come out shifted.
-INSTANTIATE_TEST_SUITE_P(CutFollowsAskedName, GridTest,
-                         testing::Values(GridCase{"LongerNameFirst",
-                                                  {"A\x01"
-                                                   "B=12345",
-                                                   "AB=x"},
-                                                  false,
-
-                                                  {"A\x01"
-                                                   "B=12345",
-                                                   "AB=x"},
-                                                  {{"A\x01"
-                                                    "B",
-                                                    "12345"},
-                                                   {"AB", "=12345"}}},
-                                         GridCase{"ShorterNameFirst",
-                                                  {"AB=xy",
-                                                   "A\x01"
-                                                   "B=1"},
-                                                  false,
-
-                                                  {"AB=xy",
-                                                   "A\x01"
-                                                   "B=1"},
-                                                  {{"AB", "xy"},
-                                                   {"A\x01"
-                                                    "B",
-                                                    "y"}}},
-                                         GridCase{"Ligature",
-                                                  {"\xef\xac\x80=long", "ff=x"},
-                                                  false,
-
-                                                  {"\xef\xac\x80=long", "ff=x"},
-                                                  {{"\xef\xac\x80", "long"}, {"ff", "=long"}}},
-                                         GridCase{"NothingLeft",
-                                                  {"AB=",
-                                                   "A\x01"
-                                                   "B=x"},
-                                                  false,
-
-                                                  {"AB=",
-                                                   "A\x01"
-                                                   "B=x"},
-                                                  {{"AB", ""},
-                                                   {"A\x01"
-                                                    "B",
-                                                    ""}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Names equal to the collator but of other byte lengths: each row shows the matching line's
+// value whole, cut after that line's own "=", whatever the length of the name asked for.
+INSTANTIATE_TEST_SUITE_P(
+    CutFollowsMatchingLine, GridTest,
+    testing::Values(GridCase{"IgnorableInLongerNameFirst",
+                             {"A\x01"
+                              "B=12345",
+                              "AB=x"},
+                             false,
+                             {"A\x01"
+                              "B=12345",
+                              "AB=x"},
+                             {{"A\x01"
+                               "B",
+                               "12345"},
+                              {"AB", "12345"}}},
+                    GridCase{"IgnorableInShorterNameFirst",
+                             {"AB=xy",
+                              "A\x01"
+                              "B=1"},
+                             false,
+                             {"AB=xy",
+                              "A\x01"
+                              "B=1"},
+                             {{"AB", "xy"},
+                              {"A\x01"
+                               "B",
+                               "xy"}}},
+                    // a with a combining acute accent, then the precomposed letter
+                    GridCase{"DecomposedFirst",
+                             {"a\xcc\x81=7", "\xc3\xa1=x"},
+                             false,
+                             {"a\xcc\x81=7", "\xc3\xa1=x"},
+                             {{"a\xcc\x81", "7"}, {"\xc3\xa1", "7"}}},
+                    GridCase{"PrecomposedFirst",
+                             {"\xc3\xa1=7", "a\xcc\x81=x"},
+                             false,
+                             {"\xc3\xa1=7", "a\xcc\x81=x"},
+                             {{"\xc3\xa1", "7"}, {"a\xcc\x81", "7"}}},
+                    // the ligature U+FB01 against "fi"
+                    GridCase{"LigatureFirst",
+                             {"\xef\xac\x81=long", "fi=x"},
+                             false,
+                             {"\xef\xac\x81=long", "fi=x"},
+                             {{"\xef\xac\x81", "long"}, {"fi", "long"}}},
+                    GridCase{"LigatureSecond",
+                             {"fi=12", "\xef\xac\x81=x"},
+                             false,
+                             {"fi=12", "\xef\xac\x81=x"},
+                             {{"fi", "12"}, {"\xef\xac\x81", "12"}}},
+                    // the Kelvin sign U+212A against "K"
+                    GridCase{"KelvinFirst",
+                             {"\xe2\x84\xaa=12", "K=x"},
+                             false,
+                             {"\xe2\x84\xaa=12", "K=x"},
+                             {{"\xe2\x84\xaa", "12"}, {"K", "12"}}},
+                    GridCase{"KelvinSecond",
+                             {"K=12", "\xe2\x84\xaa=x"},
+                             false,
+                             {"K=12", "\xe2\x84\xaa=x"},
+                             {{"K", "12"}, {"\xe2\x84\xaa", "12"}}},
+                    GridCase{"NothingLeft",
+                             {"AB=",
+                              "A\x01"
+                              "B=x"},
+                             false,
+                             {"AB=",
+                              "A\x01"
+                              "B=x"},
+                             {{"AB", ""},
+                              {"A\x01"
+                               "B",
+                               ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TStringListTest, ReloadUnsortedAfterSortedGivesBlockOrderBack) {
     const std::vector<std::string> block = {"b=1", "PATH=b", "a=2", "Path=a", "=C:=C:\\"};

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -14,16 +15,35 @@ EnvironmentBlock::EnvironmentBlock(std::string bytes) : bytes_(std::move(bytes))
 
 namespace {
 
+// The environment is an array of strings, not a block: exec accepts an empty string among
+// them, which holds no variable. Left in, it would end the block before the strings after it.
+void AppendString(std::string& bytes, std::string_view s) {
+    if (!s.empty()) {
+        bytes.append(s);
+        bytes.push_back('\0');
+    }
+}
+
 // The kernel keeps the strings exec received, unchanged by later setenv or unsetenv.
 std::optional<std::string> OriginalBlock() {
 #ifdef __linux__
     std::ifstream file("/proc/self/environ", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.is_open() && !file.bad()) {
-        return bytes;
+    const std::string strings((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad()) {
+        return std::nullopt;
     }
-#endif
+    std::string bytes;
+    bytes.reserve(strings.size());
+    for (std::size_t start = 0; start < strings.size();) {
+        const std::size_t end = std::min(strings.find('\0', start), strings.size());
+        AppendString(bytes, std::string_view(strings).substr(start, end - start));
+        start = end + 1;
+    }
+    return bytes;
+#else
     return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -33,10 +53,8 @@ EnvironmentBlock EnvironmentBlock::FromProcess() {
         return EnvironmentBlock(std::move(*original));
     }
     std::string bytes;
-    // environ never holds an empty string, but one would end a raw block, so stop there too.
-    for (char** entry = environ; *entry != nullptr && **entry != '\0'; ++entry) {
-        bytes.append(*entry);
-        bytes.push_back('\0');
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        AppendString(bytes, *entry);
     }
     return EnvironmentBlock(std::move(bytes));
 }

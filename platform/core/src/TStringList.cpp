@@ -20,10 +20,11 @@ std::optional<std::string_view> NameOf(std::string_view line) {
     return line.substr(0, equals);
 }
 
-// line less its first nameLength + 1 bytes.
-std::string ValueAfter(std::string_view line, std::size_t nameLength) {
-    const std::size_t cut = nameLength + 1;
-    return line.size() > cut ? std::string(line.substr(cut)) : std::string();
+// Everything after the first "=" of a line that has one. Equal names can differ in byte
+// length (a precomposed letter and its decomposed form, a ligature, the Kelvin sign), so the
+// value is cut after the line's own separator, never at the length of the name asked for.
+std::string ValueAfter(std::string_view line) {
+    return std::string(line.substr(line.find('=') + 1));
 }
 
 constexpr int kNoSeparator = -2;  // in the name index: the line has no "="
@@ -106,20 +107,19 @@ std::string TStringList::Values(std::string_view name) const {
     for (const std::string& line : lines_) {
         const auto own = NameOf(line);
         if (own && collator_->Compare(*own, name) == 0) {
-            return ValueAfter(line, name.size());
+            return ValueAfter(line);
         }
     }
     return {};
 }
 
 std::string TStringList::ValueForNameOf(int i) const {
-    const std::string_view name = Names(i);
+    static_cast<void>(Strings(i));  // throws for an index out of bounds
     if (firstWithName_.size() != lines_.size()) {
         BuildNameIndex();
     }
     const int first = firstWithName_[static_cast<std::size_t>(i)];
-    return first < 0 ? std::string()
-                     : ValueAfter(lines_[static_cast<std::size_t>(first)], name.size());
+    return first < 0 ? std::string() : ValueAfter(lines_[static_cast<std::size_t>(first)]);
 }
 
 // The names are grouped once, in list order; a line without "=" asks for the empty name.

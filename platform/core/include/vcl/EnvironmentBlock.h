@@ -30,7 +30,8 @@ public:
     // This process's environment as exec handed it over, in its order. Variables unset or set
     // since then do not count: the toolkit's platform plugins remove some they consume (such as
     // DESKTOP_STARTUP_ID) while the application object is built. Where the system cannot tell
-    // the original block, a copy of environ as it is now.
+    // the original block, a copy of environ as it is now. An empty string among the process's
+    // strings holds no variable and is left out, so the strings after it are all there.
     static EnvironmentBlock FromProcess();
 
     // A block holding strings in order. An empty string ends the block and a NUL inside a string

@@ -47,10 +47,9 @@ public:
     std::string_view Names(int i) const;
 
     // The first line, in list order, with an "=" whose name compares equal to name, less its
-    // first name.size() + 1 bytes: the cut follows the name asked for, not the found line's own
-    // name. Empty when no line matches or nothing is left; an empty name matches the lines that
-    // begin with "=" (and names of characters the collator ignores). Linear: one comparison per
-    // line.
+    // own name and its "=" (equal names may differ in byte length). Empty when no line matches
+    // or nothing is left; an empty name matches the lines that begin with "=" (and names of
+    // characters the collator ignores). Linear: one comparison per line.
     std::string Values(std::string_view name) const;
 
     // Exactly Values(Names(i)), as a grid row shows it. Amortised O(1): the first call after a
