@@ -24,7 +24,9 @@ void ThrowIcuFailure(const char* what, UErrorCode error) {
     if (error == U_MEMORY_ALLOCATION_ERROR) {
         throw std::bad_alloc();
     }
-    throw Exception(std::string(what) + " failed: " + u_errorName(error));
+    std::string message = what;
+    message.append(" failed: ").append(u_errorName(error));
+    throw Exception(message);
 }
 
 int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
