@@ -13,6 +13,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     clang libclang-rt-dev clang-format e2fsprogs desktop-file-utils
     wine64 gcc-mingw-w64-x86-64
+    appstream librsvg2-bin
 )
 
 missing=()
