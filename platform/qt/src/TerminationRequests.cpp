@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
-#include <stdexcept>
 
 namespace vcl {
 namespace {
@@ -22,10 +21,10 @@ void noteSignal(int) {
     errno = savedErrno;
 }
 
-void makePipe(int& readEnd, int& writeEnd) {
+bool makePipe(int& readEnd, int& writeEnd) {
     int ends[2];
     if (pipe(ends) != 0) {
-        throw std::runtime_error("cannot make the pipe for termination signals");
+        return false;
     }
     for (const int end : ends) {
         fcntl(end, F_SETFD, FD_CLOEXEC);
@@ -33,15 +32,18 @@ void makePipe(int& readEnd, int& writeEnd) {
     }
     readEnd = ends[0];
     writeEnd = ends[1];
+    return true;
 }
 
 }  // namespace
 
 TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent) {
-    makePipe(readEnd_, writeEnd_);
+    if (!makePipe(readEnd_, writeEnd_)) {
+        return;
+    }
     signalWriteEnd = writeEnd_;
-    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationRequests::Drain);
+    auto* notifier = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationRequests::Drain);
 
     struct sigaction action = {};
     action.sa_handler = noteSignal;
@@ -49,12 +51,12 @@ TerminationRequests::TerminationRequests(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (const int number : kSignals) {
         struct sigaction previous = {};
-        sigaction(number, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) {
+        if (sigaction(number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
             continue;
         }
-        sigaction(number, &action, &previous);
-        replaced_.emplace_back(number, previous);
+        if (sigaction(number, &action, nullptr) == 0) {
+            replaced_.emplace_back(number, previous);
+        }
     }
 }
 
@@ -63,8 +65,10 @@ TerminationRequests::~TerminationRequests() {
         sigaction(number, &previous, nullptr);
     }
     signalWriteEnd = -1;
-    close(writeEnd_);
-    close(readEnd_);
+    if (readEnd_ >= 0) {
+        close(writeEnd_);
+        close(readEnd_);
+    }
 }
 
 // Signals that came together make one request.

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-class QSocketNotifier;
-
 namespace vcl {
 
 // SIGTERM, SIGINT and SIGHUP, the ways a desktop, a terminal or a user asks a program to end,
@@ -15,8 +13,7 @@ namespace vcl {
 // the process, and each time the loop finds one or more of them arrived it emits requested(),
 // also from a nested loop while a slot of an earlier request still runs. A signal that the
 // process was started with ignored (nohup, say) stays ignored. Destroying the object restores the
-// handlers it replaced. One object at a time; throws std::runtime_error when the pipe cannot
-// be made.
+// handlers it replaced. One object at a time; where no pipe can be made, it changes nothing.
 class TerminationRequests : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +30,6 @@ private:
 
     int readEnd_ = -1;
     int writeEnd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;
     std::vector<std::pair<int, struct sigaction>> replaced_;
 };
 
