@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config python3
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
+    libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev libsm-dev libice-dev
     binutils-mingw-w64-x86-64
     xvfb xauth openbox xdotool xclip x11-utils imagemagick xdg-utils
     dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -15,7 +15,10 @@ source "$here/../../scripts/lib/display.sh"
 title="Display DOS Environment variables"
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
     stop_display
@@ -79,13 +82,15 @@ eval "$(dbus-launch --sh-syntax)"
 bus_launcher=$!
 
 # No desktop environment, no handlers in the data folders and no browser: xdg-open finds
-# nothing to open a mail link or a web page with.
-mkdir -p "$work/home" "$work/data" "$work/config"
+# nothing to open a mail link or a web page with. The host runs from a copy in a folder of its
+# own, where the settings file goes when it closes the main window.
+mkdir -p "$work/home" "$work/data" "$work/config" "$work/app"
+cp "$host" "$work/app/about_box_host"
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
     XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" \
     XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$host" 3 >"$work/results" 2>"$work/host.log" &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/app/about_box_host" 3 >"$work/results" 2>"$work/host.log" &
 pid=$!
 main=$(wait_for_window "$title" 20) || fail "no main window"
 box=$(wait_for_window "About" 20) || fail "no About box"

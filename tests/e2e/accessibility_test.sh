@@ -10,20 +10,26 @@ source "$here/../../scripts/lib/accessibility.sh"
 
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     stop_accessibility_bus
     stop_display
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+# A copy in a folder of its own, where the settings file it saves on SIGTERM goes.
+mkdir -p "$work/app"
+cp "$program" "$work/app/Tarvik"
 start_display
 start_accessibility_bus
 
 tab=$'\t'
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "TABBED=x${tab}y" "SAME=1" "same=2" DESKTOP_STARTUP_ID=abc XDG_ACTIVATION_TOKEN=xyz "$program" >"$work/program.log" 2>&1 &
+    "TABBED=x${tab}y" "SAME=1" "same=2" DESKTOP_STARTUP_ID=abc XDG_ACTIVATION_TOKEN=xyz "$work/app/Tarvik" >"$work/program.log" 2>&1 &
 pid=$!
 wait_for_window "Display DOS Environment variables" 20 >/dev/null || {
     echo "FAIL: no window" >&2

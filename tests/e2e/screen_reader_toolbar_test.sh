@@ -28,12 +28,15 @@ fail() {
     exit 1
 }
 
+# A copy in a folder of its own, where the settings file it saves on SIGTERM goes.
+mkdir -p "$work/app"
+cp "$program" "$work/app/Tarvik"
 start_display
 start_accessibility_bus
 
 env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
     XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$program" >"$work/program.log" 2>&1 &
+    "$work/app/Tarvik" >"$work/program.log" 2>&1 &
 pid=$!
 window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
 

@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(dialog.MinFontSize, 0);
         QCOMPARE(dialog.MaxFontSize, 0);
         QCOMPARE(dialog.Options, vcl::TFontDialogOptions(vcl::TFontDialogOption::fdEffects |
-                                                          vcl::TFontDialogOption::fdApplyButton));
+                                                         vcl::TFontDialogOption::fdApplyButton));
     }
 };
 
@@ -421,6 +421,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "en_US.UTF-8");
     vcl::TApplication application(argc, argv);
+    const ProgramFolder folder;
     LayoutTest layout;
     ShortCutTest shortCuts;
     return QTest::qExec(&layout, argc, argv) | QTest::qExec(&shortCuts, argc, argv);

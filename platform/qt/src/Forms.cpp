@@ -8,9 +8,14 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QSessionManager>
 #include <QToolTip>
 #include <QWindow>
+
+#ifdef Q_OS_UNIX
+#include "TerminationRequests.h"
+#endif
 
 namespace vcl {
 
@@ -26,14 +31,19 @@ QString defaultTitle() {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(defaultTitle()) {
-    // Qt closes no window for the session manager; a refused close query cancels the end.
+    ConnectSessionManager();
+}
+
+// The session manager's question runs the close query where the manager lets the program
+// interact, or at least report errors (the query's one dialog is its error box); a refusal
+// cancels the end. Qt closes no window for the question. The interaction is left to end with
+// the answer, so that a cancel reaches the manager with it.
+void TApplication::ConnectSessionManager() {
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction()) {
-            const bool mayEnd = QueryEndSession();
-            manager.release();
-            if (!mayEnd) {
-                manager.cancel();
-            }
+        const bool mayAsk = manager.allowsInteraction() || manager.allowsErrorInteraction();
+        sessionEnding_ = !mayAsk || QueryEndSession();
+        if (!sessionEnding_) {
+            manager.cancel();
         }
     });
 }
@@ -66,10 +76,47 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
+#ifdef Q_OS_UNIX
+    const TerminationRequests requests;
+    connect(&requests, &TerminationRequests::requested, this, &TApplication::CloseOnRequest);
+#endif
     if (QWidget* mainForm = MainForm()) {
         mainForm->show();
     }
     exec();
+}
+
+// A menu that is open and the modal dialogs, topmost first, go as Esc or the close box ends
+// them; one that stays keeps the main form open. Closing the main form then runs its close
+// query. While a close query asks (its error box is up), the request adds nothing: that box
+// stays the one question, and Qt would take a second close of the window as done.
+void TApplication::CloseOnRequest() {
+    if (closeQueries_ > 0) {
+        return;
+    }
+    while (QWidget* popup = activePopupWidget()) {
+        if (!popup->close() || activePopupWidget() == popup) {
+            return;
+        }
+    }
+    while (QWidget* modal = activeModalWidget()) {
+        if (!modal->close() || activeModalWidget() == modal) {
+            return;
+        }
+    }
+    if (QWidget* mainForm = MainForm(); mainForm != nullptr && mainForm->isVisible()) {
+        mainForm->close();
+    }
+}
+
+// Once the session manager's question is answered, its end (Qt's Quit) ends the loop with no
+// other close query; Qt would ask every window again.
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::Quit && sessionEnding_) {
+        QCoreApplication::exit(0);
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 void TApplication::DestroyForms() {
@@ -80,6 +127,8 @@ void TApplication::DestroyForms() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    const bool closeQuery = event->type() == QEvent::Close && receiver == MainForm();
+    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + (closeQuery ? 1 : 0));
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

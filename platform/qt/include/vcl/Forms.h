@@ -40,6 +40,9 @@ public:
     void SetTitle(const QString& title) { title_ = title; }
 
     // Shows the main form and processes messages until the application is told to terminate.
+    // Meanwhile SIGTERM, SIGINT and SIGHUP ask the main form to close, as Alt+F4 asks it, from
+    // the event loop: modal dialogs end first as their close box ends them, and a close query
+    // already asking the user (the error box) takes no second request.
     void Run();
 
     // Destroys the forms in the reverse order of their creation. Also done by the destructor.
@@ -52,9 +55,17 @@ public:
     // no main form.
     bool QueryEndSession();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void ConnectSessionManager();
+    void CloseOnRequest();
+
     std::vector<std::unique_ptr<QWidget>> forms_;
     QString title_;
+    bool sessionEnding_ = false;  // the session manager's question was answered: it may end
+    int closeQueries_ = 0;        // close queries of the main form under way
 };
 
 // The title of the running TApplication; Qt's application name when there is none.
