@@ -2,6 +2,7 @@
 
 #include <unicode/ubidi.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -10,6 +11,11 @@ namespace {
 
 constexpr UBiDiLevel kLeftToRightLine = 0;
 
+// Below U+0590 no character reads from right to left, nor changes the order of others.
+bool mayReadRightToLeft(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0590; });
+}
+
 struct BidiCloser {
     void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
 };
@@ -17,9 +23,12 @@ struct BidiCloser {
 }  // namespace
 
 std::vector<BidiRun> VisualRuns(std::u16string_view text) {
+    if (text.empty()) {
+        return {};
+    }
     const std::vector<BidiRun> whole{{0, int(text.size()), false}};
-    if (text.empty() || text.size() > std::size_t(INT32_MAX)) {
-        return text.empty() ? std::vector<BidiRun>{} : whole;
+    if (!mayReadRightToLeft(text) || text.size() > std::size_t(INT32_MAX)) {
+        return whole;
     }
     const auto length = int32_t(text.size());
     UErrorCode error = U_ZERO_ERROR;

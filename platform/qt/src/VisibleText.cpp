@@ -85,7 +85,8 @@ QString FromAnsi(std::string_view bytes) {
 }
 
 bool IsShownAsSymbol(char32_t c) {
-    return controlName(c) || formatName(c) || isNoncharacter(c);
+    const bool printableAscii = c >= 0x20 && c < 0x7F;
+    return !printableAscii && (controlName(c) || formatName(c) || isNoncharacter(c));
 }
 
 QString SymbolLabel(char32_t c) {
