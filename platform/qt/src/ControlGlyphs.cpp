@@ -1,6 +1,7 @@
 #include "ControlGlyphs.h"
 
 #include "BidiRuns.h"
+#include "CodePoints.h"
 #include "vcl/VisibleText.h"
 
 #include <QFontMetrics>
@@ -25,20 +26,13 @@ struct Piece {
     bool rightToLeft = false;
 };
 
-char32_t codePointAt(const QString& text, int i) {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        return QChar::surrogateToUcs4(text[i], text[i + 1]);
-    }
-    return text[i].unicode();
-}
-
 // The symbols and the stretches between them, in the order of the text.
 std::vector<Piece> piecesOf(const QString& text) {
     std::vector<Piece> pieces;
     int stretchStart = 0;
     for (int i = 0; i < text.size();) {
-        const char32_t c = codePointAt(text, i);
-        const int length = QChar::requiresSurrogates(c) ? 2 : 1;
+        const char32_t c = CodePointAt(text, i);
+        const int length = int(Utf16Length(c));
         if (IsShownAsSymbol(c)) {
             if (i > stretchStart) {
                 pieces.push_back({stretchStart, i - stretchStart, false});
@@ -132,7 +126,7 @@ void DrawVisibleText(QPainter& painter, QPoint origin, int right, const QString&
             break;
         }
         if (piece.symbol) {
-            const QString label = SymbolLabel(codePointAt(text, piece.start));
+            const QString label = SymbolLabel(CodePointAt(text, piece.start));
             x = qRound(x) + drawSymbol(painter, qRound(x), origin.y(), label);
         } else {
             const QString stretch = text.mid(piece.start, piece.length);

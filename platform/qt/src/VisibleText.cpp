@@ -1,5 +1,6 @@
 #include "vcl/VisibleText.h"
 
+#include "CodePoints.h"
 #include "vcl/TextDecoder.h"
 
 #include <array>
@@ -103,21 +104,16 @@ QString AccessibleText(std::string_view bytes) {
     const QString text = FromAnsi(bytes);
     QString read;
     read.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        const bool pair =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (pair) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        }
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t c = CodePointAt(text, i);
         if (controlName(c)) {
             read += QChar(pictureFor(c));
         } else if (IsShownAsSymbol(c)) {
             read += u'[' + SymbolLabel(c) + u']';
         } else {
-            read += text.mid(i, pair ? 2 : 1);
+            read += QStringView(text).mid(i, Utf16Length(c));
         }
-        i += pair ? 1 : 0;
+        i += Utf16Length(c);
     }
     return read;
 }
