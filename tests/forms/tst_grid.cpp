@@ -404,7 +404,7 @@ private slots:
     }
 
     void aScreenReaderReadsCellsAndHeaders() {
-        ShownWindow shown({"A=x\ty", "B=2", "C=\xe2\x80\xae" "ab"});
+        ShownWindow shown({"A=x\ty", "B=2", "C=\u202Eab"});
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&shown.Grid());
         QVERIFY(grid);
         QAccessibleTableInterface* table = grid->tableInterface();
