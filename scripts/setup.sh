@@ -10,7 +10,7 @@ packages=(
     xvfb xauth openbox xdotool xclip x11-utils imagemagick xdg-utils
     dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     weston qt6-wayland
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
     clang libclang-rt-dev clang-format e2fsprogs desktop-file-utils
     wine64 gcc-mingw-w64-x86-64
     appstream librsvg2-bin

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The UTF-16 text as it is; QString's own conversions take a leading U+FEFF or U+FFFE for a
+// byte-order mark.
+QString text(std::u16string_view utf16) {
+    return QStringView(utf16).toString();
+}
+
 // Answers the next message box by clicking the button with this text, and keeps what it saw.
 struct SeenBox {
     QString title, text;
@@ -79,6 +85,38 @@ private slots:
             << QString::fromUtf8("a\u2409z");
         QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz")
                                       << QString::fromUtf8("a\uFFFDz");
+        // Format characters and noncharacters read as what their marks say.
+        QTest::newRow("right-to-left override")
+            << QByteArray("\xe2\x80\xaeoverride") << QString::fromUtf8("\u202Eoverride")
+            << QStringLiteral("[RLO]override");
+        QTest::newRow("bidirectional controls")
+            << QByteArray(
+                   "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac"
+                   "\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9")
+            << QString::fromUtf8(
+                   "\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069")
+            << QStringLiteral("[LRM][RLM][ALM][LRE][RLE][PDF][LRO][LRI][RLI][FSI][PDI]");
+        QTest::newRow("zero-width characters") << QByteArray(
+                                                      "a\xe2\x80\x8b"
+                                                      "b\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0")
+                                               << QString::fromUtf8("a\u200Bb\u200C\u200D\u2060")
+                                               << QStringLiteral("a[ZWSP]b[ZWNJ][ZWJ][WJ]");
+        // A leading U+FEFF or U+FFFE is text of the value, not a byte-order mark.
+        QTest::newRow("leading U+FEFF")
+            << QByteArray("\xef\xbb\xbfx") << text(u"\uFEFFx") << QStringLiteral("[BOM]x");
+        QTest::newRow("leading U+FFFE")
+            << QByteArray("\xef\xbf\xbexy") << text(u"\uFFFExy") << QStringLiteral("[FFFE]xy");
+        QTest::newRow("noncharacters")
+            << QByteArray("a\xef\xb7\x90\xef\xbf\xbf\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbfz")
+            << text(u"a\uFDD0\uFFFF\U0001FFFE\U0010FFFFz")
+            << QStringLiteral("a[FDD0][FFFF][1FFFE][10FFFF]z");
+        // Characters next to the noncharacters are text like any other.
+        QTest::newRow("neighbours of noncharacters")
+            << QByteArray("\xef\xb7\x8f\xef\xb7\xb0\xef\xbf\xbd\xf0\x9f\xbf\xbd")
+            << text(u"\uFDCF\uFDF0\uFFFD\U0001FFFD") << text(u"\uFDCF\uFDF0\uFFFD\U0001FFFD");
+        QTest::newRow("right-to-left letters stay")
+            << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << QString::fromUtf8("שלום")
+            << QString::fromUtf8("שלום");
     }
 
     void cellAndAccessibleText() {
