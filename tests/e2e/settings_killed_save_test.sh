@@ -64,6 +64,7 @@ status=0
 wait_for_exit "$pid" 60 || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after the first close"
 save_ms=$((($(date +%s%N) - asked) / 1000000))
+[ "$save_ms" -gt 0 ] || save_ms=1
 echo "a save takes about $save_ms ms (start to close: $(((asked - started) / 1000000)) ms)"
 expect_whole "first save"
 

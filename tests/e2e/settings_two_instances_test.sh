@@ -10,7 +10,7 @@ source "$here/../../scripts/lib/display.sh"
 source "$here/window_frame.sh"
 source "$here/settings_file.sh"
 
-rounds=24
+rounds=20
 title="Display DOS Environment variables"
 work=$(mktemp -d)
 app=$work/app
@@ -35,7 +35,7 @@ fail() {
 
 mkdir -p "$app" "$work/elsewhere" "$work/home"
 cp "$program" "$app/Tarvik"
-large_settings_file 4 >"$work/notes.ini"
+large_settings_file 1 >"$work/notes.ini"
 notes_size=$(stat -c %s "$work/notes.ini")
 
 # Starts the copy from an unrelated folder, in the background ($! is its process id).

@@ -20,7 +20,7 @@ struct FileBytes {
 // The bytes of the regular file at path (symbolic links followed), never half of an update in
 // progress: a write under way is waited for, up to a second of the file not changing. Missing
 // when nothing is there; Unreadable for a directory, a FIFO, a device, a file without read
-// permission or a read error. Never blocks on a FIFO or a device; keeps no descriptor open.
+// permission or a read error. Opens no FIFO or device; keeps no descriptor open.
 FileBytes ReadFileBytes(const std::string& path);
 
 // The new contents for a file's current bytes (empty for a file that is not there), or nullopt
@@ -33,10 +33,10 @@ using FileChange = std::function<std::optional<std::string>(std::string_view byt
 // Where the folder takes new files, the file is replaced atomically: the new bytes go to a
 // temporary file beside it, which is flushed to disk and renamed over it, so that a crash, a kill
 // or a full disk leaves either the old file or the new one, whole (a file being created may be
-// left empty). The temporary files of killed writers are removed. Where the folder takes no new
-// file but the file may be written, it is rewritten in place: the new bytes over the old, then
-// cut to length and flushed; a longer file's space is reserved first, so that a full disk
-// refuses it unchanged, but a crash in the middle leaves it torn.
+// left empty, which reads as no file); the next update removes what a killed writer left beside
+// it. Where the folder takes no new file but the file may be written, it is rewritten in place:
+// the new bytes over the old, then cut to length and flushed; a longer file's space is reserved
+// first, so that a full disk refuses it unchanged, but a crash in the middle leaves it torn.
 // An existing file keeps its permission bits (and its owner where the caller may set it); a new
 // one gets 0666 less the umask. When path is a symbolic link, the file it points to is written
 // and the link stays.

@@ -14,8 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A reader only needs the lock to keep clear of a file rewritten in place, and the program reads
-// many values at start, so it gives up soon; a refused write shows the user an error.
+// How long a lock's holder may leave the file unchanged before it counts as hung. A writer allows
+// for a large file on a slow disk; a reader only needs the lock to keep clear of a file rewritten
+// in place, and the program reads many values at start, so it gives up soon.
 constexpr Clock::duration kReadPatience = std::chrono::seconds(1);
 constexpr Clock::duration kWritePatience = std::chrono::seconds(10);
 constexpr Clock::duration kFirstPause = std::chrono::microseconds(200);
@@ -39,6 +40,13 @@ std::optional<struct stat> StatOf(const std::string& path) {
         return std::nullopt;
     }
     return st;
+}
+
+// Opening a device may act on it (a tape rewinds, a watchdog starts), so only a regular file, or
+// nothing, is opened; O_NONBLOCK covers a FIFO that takes the file's place in between.
+bool MayOpen(const std::string& path) {
+    const std::optional<struct stat> st = StatOf(path);
+    return !st || S_ISREG(st->st_mode);
 }
 
 enum class Attempt { Held, Busy, Unsupported };
@@ -121,6 +129,9 @@ LockedFile LockedFile::Open(const std::string& path, bool forWriting) {
 }
 
 LockedFile LockedFile::OpenForReading(const std::string& path) {
+    if (!MayOpen(path)) {
+        return LockedFile(Status::Refused);
+    }
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         return LockedFile(errno == ENOENT ? Status::Missing : Status::Refused);
@@ -129,6 +140,9 @@ LockedFile LockedFile::OpenForReading(const std::string& path) {
 }
 
 LockedFile LockedFile::OpenForWriting(const std::string& path) {
+    if (!MayOpen(path)) {
+        return LockedFile(Status::Refused);
+    }
     constexpr int kTries = 100;  // the file may come and go between the two opens
     for (int tries = 0; tries < kTries; ++tries) {
         Descriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -21,8 +21,8 @@ class LockedFile {
 public:
     enum class Status { Open, Missing, Refused };
 
-    // Opens path for reading; never blocks on a FIFO or a device. Missing when nothing is there;
-    // Refused for anything but a regular file the caller may read.
+    // Opens path for reading. Missing when nothing is there; Refused for anything but a regular
+    // file the caller may read. Opens no FIFO or device, and never blocks on one.
     static LockedFile ForReading(const std::string& path);
 
     // Opens path for reading and writing, and creates it, empty and with 0666 less the umask,
