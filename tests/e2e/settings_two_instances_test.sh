@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two instances of the program share one settings file: one copy of the binary, started twice.
 # Each window gets a frame and options of its own, then both are closed at the same moment (their
-# close requests at most a tenth of a second apart), many times over. Every time, both close, the notes another tool keeps in the file stay byte for byte,
-# all thirteen keys are there, and each holds the value of one of the two windows.
+# close requests at most a tenth of a second apart), many times over. Every time, both close, the
+# notes another tool keeps in the file stay byte for byte, all thirteen keys are there, and the
+# frame's keys hold the values of one window or the other.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -41,14 +42,16 @@ notes_size=$(stat -c %s "$work/notes.ini")
 # Starts the copy from an unrelated folder, in the background ($! is its process id).
 start_instance() {
     (cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$app/Tarvik") >"$work/program-$1.log" 2>&1 &
+        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$app/Tarvik") \
+        >"$work/program-$1.log" 2>&1 &
 }
 
 # The main window of process $1, once it shows.
 window_of() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$title\$" 2>/dev/null | head -n1) || true
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$title\$" 2>/dev/null |
+            head -n1) || true
         [ -n "$id" ] && echo "$id" && return 0
         sleep 0.1
     done
@@ -83,7 +86,8 @@ for round in $(seq "$rounds"); do
     sleep 0.2
     read -r left_a top_a width_a height_a <<<"$(outer_frame_of "$window_a")"
     read -r left_b top_b width_b height_b <<<"$(outer_frame_of "$window_b")"
-    [ "$width_a" != "$width_b" ] && [ "$left_a" != "$left_b" ] || fail "the frames do not differ: $left_a $top_a $width_a $height_a and $left_b $top_b $width_b $height_b"
+    [ "$width_a" != "$width_b" ] && [ "$left_a" != "$left_b" ] ||
+        fail "the frames do not differ: $left_a $top_a $width_a $height_a"
 
     # Both close boxes clicked at once: within a tenth of a second, in steps that put the two
     # saves a key or two apart as well as side by side.
