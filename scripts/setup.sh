@@ -14,6 +14,9 @@ packages=(
     clang libclang-rt-dev clang-format e2fsprogs desktop-file-utils
     wine64 gcc-mingw-w64-x86-64
 )
+# The clipboard: Xlib's text conversions, a second X client (Tk), a generated ISO-8859-1
+# locale, and a Wayland client of the clipboard.
+packages+=(libx11-dev python3-tk locales wl-clipboard)
 
 missing=()
 for package in "${packages[@]}"; do

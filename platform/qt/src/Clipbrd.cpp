@@ -6,9 +6,17 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#ifdef TARVIK_HAVE_XCB
+#include "X11Clipboard.h"
+#include "X11TextForms.h"
+#endif
+
 namespace vcl {
 
-void SetClipboardText(std::string_view text) {
+namespace {
+
+// Elsewhere the toolkit's clipboard carries the two forms.
+void setToolkitClipboard(std::string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) {
         return;
@@ -22,6 +30,18 @@ void SetClipboardText(std::string_view text) {
                       QString::fromStdU16String(decoded).toUtf8());
     }
     clipboard->setMimeData(data);
+}
+
+}  // namespace
+
+void SetClipboardText(std::string_view text) {
+#ifdef TARVIK_HAVE_XCB
+    if (X11Clipboard* x11 = X11Clipboard::Instance()) {
+        x11->Offer(TextForms(text));
+        return;
+    }
+#endif
+    setToolkitClipboard(text);
 }
 
 }  // namespace vcl
