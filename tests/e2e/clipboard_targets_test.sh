@@ -4,7 +4,7 @@
 # (python3-tk) pastes; and Compound Text decoded by Xlib. Under an ISO-8859-1 locale,
 # generated for the test, and under UTF-8, with bytes that are no text and a line too large for
 # one X request (sent in pieces, INCR); then after another client has taken the clipboard, and
-# after the program has ended.
+# after the program has ended, with and without a clipboard manager to hand the line to.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -13,10 +13,10 @@ source "$here/../../scripts/lib/display.sh"
 title="Display DOS Environment variables"
 work=$(mktemp -d)
 cleanup() {
-    if [ -n "${pid:-}" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
+    for process in ${pid:-} ${manager:-}; do
+        kill "$process" 2>/dev/null || true
+        wait "$process" 2>/dev/null || true
+    done
     stop_display
     rm -rf "$work"
 }
@@ -175,4 +175,23 @@ expect_target UTF8_STRING $'A=K\xc3\xb6ln \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac\
 # Without a clipboard manager the line goes with the program.
 end_program
 ! read_target TARGETS >/dev/null 2>&1 || fail "the clipboard still answers after the program ended"
+
+# With one, the program hands it every form as it ends, the large ones in pieces.
+mkdir "$work/saved"
+/usr/bin/python3 "$here/clipboard_manager.py" "$work/saved" >"$work/manager.log" 2>&1 &
+manager=$!
+for _ in $(seq 100); do
+    grep -q ready "$work/manager.log" && break
+    sleep 0.1
+done
+grep -q ready "$work/manager.log" || fail "the clipboard manager did not start: $(cat "$work/manager.log")"
+start_program C.UTF-8 "B=$invalid"
+copy_row 1
+end_program
+grep -q saved "$work/manager.log" || fail "the clipboard manager was not asked to save the line"
+printf '%s' "B=$replaced"$'\r\n' >"$work/want"
+expect_file "the saved UTF8_STRING" "$work/saved/UTF8_STRING" "$work/want"
+printf '%s' "B=$invalid"$'\r\n' >"$work/want"
+expect_file "the saved text/plain" "$work/saved/text%plain" "$work/want"
+expect_target STRING "B=$questions"$'\r\n'
 echo "PASS"

@@ -1,5 +1,7 @@
 #include "X11Clipboard.h"
 
+#include "X11Connection.h"
+
 #include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -60,8 +62,7 @@ void notify(xcb_connection_t* connection, const xcb_selection_request_event_t& r
 
 X11Clipboard* X11Clipboard::Instance() {
     static X11Clipboard* instance = [] {
-        const auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        auto* x11 = X11Application();
         return x11 != nullptr ? new X11Clipboard(x11->connection()) : nullptr;
     }();
     return instance;

@@ -1,6 +1,7 @@
 #include "X11TextForms.h"
 
 #include "X11Atoms.h"
+#include "X11Connection.h"
 #include "vcl/TextDecoder.h"
 #include "vcl/VisibleText.h"
 
@@ -33,8 +34,7 @@ void appendXlibForm(std::vector<SelectionForm>& forms, Display* display, xcb_ato
 }  // namespace
 
 std::vector<SelectionForm> TextForms(std::string_view line) {
-    const auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = X11Application();
     if (x11 == nullptr) {
         return {};
     }
