@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+
+#include <string_view>
+
+namespace vcl {
+
+// A copied line for the toolkit's clipboard: text/plain holds its bytes as they are and, where
+// they are valid text in the locale's codeset, text/plain;charset=utf-8 their text in UTF-8.
+// Asked for text/plain as a string (text(), and the platforms that put text/plain on the system
+// clipboard as text, Wayland's among them) it gives the text the grid shows, each invalid byte
+// as U+FFFD, never the bytes read as UTF-8.
+class LineMimeData final : public QMimeData {
+public:
+    explicit LineMimeData(std::string_view line);
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    QString text_;
+};
+
+}  // namespace vcl
