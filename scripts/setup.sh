@@ -14,9 +14,9 @@ packages=(
     clang libclang-rt-dev clang-format e2fsprogs desktop-file-utils
     wine64 gcc-mingw-w64-x86-64
 )
-# The clipboard: Xlib's text conversions, a second X client (Tk), a generated ISO-8859-1
-# locale, and a Wayland client of the clipboard.
-packages+=(libx11-dev python3-tk locales wl-clipboard)
+# The clipboard: Xlib's text conversions, other X clients (Tk, a clipboard manager on
+# python3-xlib), a generated ISO-8859-1 locale, a Wayland client and Xwayland.
+packages+=(libx11-dev python3-tk python3-xlib locales wl-clipboard xwayland)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -39,11 +39,14 @@ in_locale() {
         LOCPATH="$work/locales" LANG="$locale" "$@"
 }
 
-# Starts the program under locale $1 with the environment lines that follow.
+# Starts the program under locale $1 with the environment lines that follow; $pid is the
+# program's own process.
 start_program() {
     locale=$1
     shift
-    in_locale "$@" "$work/bin/Tarvik" >"$work/program.log" 2>&1 &
+    (exec env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+        LOCPATH="$work/locales" LANG="$locale" "$@" "$work/bin/Tarvik") \
+        >"$work/program.log" 2>&1 &
     pid=$!
     local window
     window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
