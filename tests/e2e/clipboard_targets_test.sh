@@ -134,6 +134,13 @@ expect_target COMPOUND_TEXT $'CAF\xc9=1\n'
 # xclip shows the INTEGER in decimal.
 grep -qxE '[1-9][0-9]*' <(read_target TIMESTAMP) || fail "TIMESTAMP is not the time of the copy"
 expect_tk_paste $'CAF\xc3\x89=1\r\n'
+# MULTIPLE: each pair converted as on its own; a target not offered gets None back.
+in_locale timeout 20 /usr/bin/python3 "$here/clipboard_requestor.py" multiple UTF8_STRING \
+    STRING NOT_OFFERED TEXT >"$work/read" || fail "MULTIPLE was not answered"
+printf '%s\n' "UTF8_STRING $(printf 'CAF\xc3\x89=1\r\n' | od -An -tx1 | tr -d ' \n')" \
+    "STRING $(printf 'CAF\xc9=1\r\n' | od -An -tx1 | tr -d ' \n')" "NOT_OFFERED refused" \
+    "TEXT $(printf 'CAF\xc9=1\r\n' | od -An -tx1 | tr -d ' \n')" >"$work/want"
+diff "$work/want" "$work/read" >&2 || fail "MULTIPLE differs (< expected, > answered)"
 copy_row 1
 expect_target text/plain $'A=\xc3\xa9\r\n'
 expect_target UTF8_STRING $'A=\xc3\x83\xc2\xa9\r\n'
@@ -164,6 +171,13 @@ copy_row 2
 expect_targets TARGETS TIMESTAMP MULTIPLE text/plain UTF8_STRING STRING TEXT COMPOUND_TEXT
 expect_target text/plain "B=$invalid"$'\r\n'
 expect_target UTF8_STRING "B=$replaced"$'\r\n'
+# One X request holds 256 KiB less its header: the UTF8_STRING comes in two pieces.
+in_locale timeout 20 /usr/bin/python3 "$here/clipboard_requestor.py" single UTF8_STRING \
+    >"$work/read" 2>"$work/pieces" || fail "UTF8_STRING refused: $(cat "$work/pieces")"
+[ "$(cat "$work/pieces")" = "INCR, 2 pieces" ] ||
+    fail "the UTF8_STRING of $(wc -c <"$work/read") bytes came $(cat "$work/pieces")"
+printf '%s' "B=$replaced"$'\r\n' >"$work/want"
+expect_file "UTF8_STRING in pieces" "$work/read" "$work/want"
 expect_target STRING "B=$questions"$'\r\n'
 expect_xlib_text COMPOUND_TEXT COMPOUND_TEXT "B=$replaced"$'\n'
 expect_tk_paste "B=$replaced"$'\r\n'

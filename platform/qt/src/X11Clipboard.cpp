@@ -78,12 +78,6 @@ X11Clipboard::X11Clipboard(xcb_connection_t* connection)
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &X11Clipboard::handOver);
 }
 
-X11Clipboard::~X11Clipboard() {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-    xcb_destroy_window(connection_, window_);
-    xcb_flush(connection_);
-}
-
 void X11Clipboard::Offer(std::vector<SelectionForm> forms) {
     pending_ = std::make_shared<const Forms>(std::move(forms));
     // An empty change of a property of our own makes the server tell its time, which the

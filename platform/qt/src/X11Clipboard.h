@@ -26,9 +26,9 @@ namespace vcl {
 class X11Clipboard final : public QObject, public QAbstractNativeEventFilter {
 public:
     // The clipboard of the program's X11 connection, made at the first call and owned by the
-    // application object; nullptr when the program is not on X11.
+    // application object; nullptr when the program is not on X11. Its window lives as long as
+    // the connection.
     static X11Clipboard* Instance();
-    ~X11Clipboard() override;
 
     // Offers forms as the clipboard's content from the next turn of the event loop, once the
     // server has told the time; until then the clipboard keeps what it held. Nothing is
