@@ -15,6 +15,9 @@ packages=(
     wine64 gcc-mingw-w64-x86-64
     appstream librsvg2-bin
 )
+# The clipboard: Xlib's text conversions, other X clients (Tk, a clipboard manager on
+# python3-xlib), a generated ISO-8859-1 locale, a Wayland client and Xwayland.
+packages+=(libx11-dev python3-tk python3-xlib locales wl-clipboard xwayland)
 
 missing=()
 for package in "${packages[@]}"; do
