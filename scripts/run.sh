@@ -3,8 +3,8 @@
 # virtual one instead, saves a screenshot, prints its path and closes the program again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" Tarvik
+"$root/scripts/setup.sh" program
+"$root/scripts/build.sh" --program Tarvik
 program="$root/build/src/Tarvik"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
