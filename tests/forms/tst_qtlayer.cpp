@@ -189,11 +189,12 @@ private slots:
             if (box == nullptr) {
                 return;
             }
-            // The frame may settle once the box is on the screen.
-            QTest::qWaitFor([&] {
+            // The frame may settle once the box is on the screen; the checks below tell where it
+            // came to rest.
+            static_cast<void>(QTest::qWaitFor([&] {
                 const QPoint off = box->frameGeometry().center() - screen.center();
                 return box->frameGeometry().height() > box->height() && off.manhattanLength() <= 2;
-            });
+            }));
             frame = box->frameGeometry();
             client = box->geometry();
             box->close();
@@ -226,7 +227,8 @@ private slots:
             if (box == nullptr) {
                 return;
             }
-            QTest::qWaitFor([&] { return box->frameGeometry().height() > box->height(); });
+            static_cast<void>(
+                QTest::qWaitFor([&] { return box->frameGeometry().height() > box->height(); }));
             frame = box->frameGeometry();
             box->close();
         });
