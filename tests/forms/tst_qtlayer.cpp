@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <optional>
@@ -192,6 +193,87 @@ private slots:
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
         answerNextBox(QString(), seen);  // closed through its title bar
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+    }
+
+    void messageBoxFrameIsCentredOnTheScreen_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("the error box of a refused save")
+            << "Error"
+            << "Unable to write to /usr/local/bin/Tarvik.ini" << int(vcl::TMsgDlgType::mtError);
+        QTest::newRow("the plain message")
+            << "Display DOS Environment variables"
+            << "failed to create e-mail" << int(vcl::TMsgDlgType::mtCustom);
+        QTest::newRow("a text that wraps")
+            << "Error"
+            << "Unable to write to /" + QString("very long folder/").repeated(12)
+            << int(vcl::TMsgDlgType::mtError);
+    }
+
+    // The frame, title bar included, at the size the box shows with.
+    void messageBoxFrameIsCentredOnTheScreen() {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        vcl::MessageRequest request;
+        request.caption = caption;
+        request.text = text;
+        request.type = vcl::TMsgDlgType(type);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QRect frame, client;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return;
+            }
+            // The frame may settle once the box is on the screen; the checks below tell where it
+            // came to rest.
+            static_cast<void>(QTest::qWaitFor([&] {
+                const QPoint off = box->frameGeometry().center() - screen.center();
+                return box->frameGeometry().height() > box->height() && off.manhattanLength() <= 2;
+            }));
+            frame = box->frameGeometry();
+            client = box->geometry();
+            box->close();
+        });
+        vcl::ShowMessageBox(request);
+        const QString seen = QStringLiteral("frame at %1, %2, %3 x %4 on a screen of %5 x %6")
+                                 .arg(frame.left())
+                                 .arg(frame.top())
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(screen.width())
+                                 .arg(screen.height());
+        QVERIFY2(frame.height() > client.height(), qPrintable(seen));
+        QVERIFY2(qAbs(frame.left() + frame.right() - screen.left() - screen.right()) <= 1,
+                 qPrintable(seen));
+        QVERIFY2(qAbs(frame.top() + frame.bottom() - screen.top() - screen.bottom()) <= 1,
+                 qPrintable(seen));
+        QVERIFY(frame.contains(client));
+    }
+
+    // Centred across, and never pushed above the screen.
+    void aMessageBoxTallerThanTheScreenStartsAtItsTop() {
+        vcl::MessageRequest request;
+        request.caption = "Error";
+        request.text = QStringList(80, QStringLiteral("a line")).join('\n');
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QRect frame;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return;
+            }
+            static_cast<void>(
+                QTest::qWaitFor([&] { return box->frameGeometry().height() > box->height(); }));
+            frame = box->frameGeometry();
+            box->close();
+        });
+        vcl::ShowMessageBox(request);
+        QVERIFY(frame.height() > screen.height());
+        QCOMPARE(frame.top(), screen.top());
+        QVERIFY(qAbs(frame.left() + frame.right() - screen.left() - screen.right()) <= 1);
     }
 
     void gridRejectsCellsOutsideIt() {

@@ -1,11 +1,9 @@
 #include "vcl/Dialogs.h"
 
+#include "CentredMessageBox.h"
 #include "vcl/Forms.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace vcl {
 namespace {
@@ -35,15 +33,6 @@ int resultOf(TMsgDlgBtn button) {
     return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel;
 }
 
-void centreOnScreen(QMessageBox& box) {
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
-}
-
 }  // namespace
 
 void SetMessageHandler(MessageHandler handler) {
@@ -54,7 +43,7 @@ int ShowMessageBox(const MessageRequest& request) {
     if (installedHandler()) {
         return installedHandler()(request);
     }
-    QMessageBox box(iconFor(request.type), request.caption, request.text);
+    CentredMessageBox box(iconFor(request.type), request.caption, request.text);
     std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
     for (TMsgDlgBtn button : request.buttons) {
         const bool ok = button == TMsgDlgBtn::mbOK;
@@ -69,7 +58,6 @@ int ShowMessageBox(const MessageRequest& request) {
             box.setEscapeButton(pushButton);
         }
     }
-    centreOnScreen(box);
     box.exec();
     for (const auto& [pushButton, button] : buttons) {
         if (box.clickedButton() == pushButton) {

@@ -33,8 +33,9 @@ using MessageHandler = std::function<int(const MessageRequest&)>;
 // answer dialogs in advance and to see what would have been shown.
 void SetMessageHandler(MessageHandler handler);
 
-// Shows request modally, centred on the screen, and returns mrOk or mrCancel. Closing the box
-// through its title bar gives the result of the escape button.
+// Shows request modally and returns mrOk or mrCancel. The box's whole frame comes up centred on
+// the primary screen, and the box is wide enough for its caption. Closing the box through its
+// title bar gives the result of the escape button.
 int ShowMessageBox(const MessageRequest& request);
 
 // The plain message: text with one "OK" button and no icon, under the application's title.
