@@ -2,10 +2,11 @@
 # The end of the session under a real XSMP session manager ($2, the tests' own, on libSM): the
 # manager's question runs the close query, which writes the settings file; once the manager
 # confirms the end (Die) the program ends with exit code 0 and no second close query: the file is
-# not written again, and no error box comes after the end. The question runs the close query when
-# the manager lets the program interact or report errors; without either it asks nothing. With a
+# not written again, and no error box comes after the end. Where the manager lets the program
+# neither interact nor report errors, the question saves all the same and asks nobody. With a
 # file that cannot be written, Cancel in the error box cancels the end and the program runs on;
-# OK lets the session end. $1 is the program, copied into a folder of each case's own.
+# OK lets the session end, and so does the question that may ask nobody. $1 is the program,
+# copied into a folder of each case's own.
 set -euo pipefail
 program=$1
 manager=$2
@@ -131,19 +132,14 @@ while IFS='|' read -r style answer; do
     mkdir -p "$app"
     cp "$program" "$app/Tarvik"
     by_hand "$settings"
-    cp "$settings" "$work/by-hand.ini"
     start_program "$app"
 
     tell_manager save-yourself 1 "$style"
     read -r -a expected <<<"$answer"
     expect_reports "${expected[@]//_/ }" "save-yourself-done success"
     kill -0 "$pid" 2>/dev/null || fail "$style: the question ended the program"
-    if [ "$style" = none ]; then
-        cmp -s "$settings" "$work/by-hand.ini" || fail "$style: the question wrote the settings"
-    else
-        grep -q $'^\\[Font\\]\r$' "$settings" || fail "$style: the question saved no settings"
-        grep -q $'^Sorted=0\r$' "$settings" || fail "$style: the question saved another order"
-    fi
+    grep -q $'^\\[Font\\]\r$' "$settings" || fail "$style: the question saved no settings"
+    grep -q $'^Sorted=0\r$' "$settings" || fail "$style: the question saved another order"
 
     # The user changes the file before the session ends: the end must not write it again.
     sed -i 's/^Sorted=0/Sorted=1/' "$settings"
@@ -193,5 +189,15 @@ xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
 expect_reports "interact-done continue" "save-yourself-done success"
 tell_manager die
 expect_end_without_question "the refused file"
+expect_reports closed
+
+# A question that may ask nobody: the failed save shows no box and lets the session end.
+start_program "$app"
+tell_manager save-yourself 1 none
+expect_reports "save-yourself-done success"
+sleep 0.5
+[ -z "$(error_box_shown)" ] || fail "an error box came at a question that may ask nobody"
+tell_manager die
+expect_end_without_question "the refused file, asking nobody"
 expect_reports closed
 echo "PASS"

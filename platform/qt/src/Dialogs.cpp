@@ -13,6 +13,8 @@ MessageHandler& installedHandler() {
     return handler;
 }
 
+int unattended = 0;
+
 QMessageBox::Icon iconFor(TMsgDlgType type) {
     switch (type) {
         case TMsgDlgType::mtWarning:
@@ -39,7 +41,18 @@ void SetMessageHandler(MessageHandler handler) {
     installedHandler() = std::move(handler);
 }
 
+UnattendedMessages::UnattendedMessages() {
+    ++unattended;
+}
+
+UnattendedMessages::~UnattendedMessages() {
+    --unattended;
+}
+
 int ShowMessageBox(const MessageRequest& request) {
+    if (unattended > 0) {
+        return resultOf(request.defaultButton);
+    }
     if (installedHandler()) {
         return installedHandler()(request);
     }

@@ -34,14 +34,19 @@ TApplication::TApplication(int& argc, char** argv)
     ConnectSessionManager();
 }
 
-// The session manager's question runs the close query where the manager lets the program
-// interact, or at least report errors (the query's one dialog is its error box); a refusal
-// cancels the end. Qt closes no window for the question. The interaction is left to end with
-// the answer, so that a cancel reaches the manager with it.
+// The session manager's question runs the close query; a refusal cancels the end. Where the
+// manager lets the program neither interact nor report errors (the query's one dialog is its
+// error box), the query asks nobody: a failed save lets the session end, as "OK" would. Qt
+// closes no window for the question. The interaction is left to end with the answer, so that
+// a cancel reaches the manager with it.
 void TApplication::ConnectSessionManager() {
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        const bool mayAsk = manager.allowsInteraction() || manager.allowsErrorInteraction();
-        sessionEnding_ = !mayAsk || QueryEndSession();
+        if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
+            sessionEnding_ = QueryEndSession();
+        } else {
+            const UnattendedMessages nobodyToAsk;
+            sessionEnding_ = QueryEndSession();
+        }
         if (!sessionEnding_) {
             manager.cancel();
         }

@@ -33,6 +33,16 @@ using MessageHandler = std::function<int(const MessageRequest&)>;
 // answer dialogs in advance and to see what would have been shown.
 void SetMessageHandler(MessageHandler handler);
 
+// While one lives, no message box is shown: each request is answered with its default button,
+// as when nobody may be asked (a session that ends without interaction). They nest.
+class UnattendedMessages {
+public:
+    UnattendedMessages();
+    ~UnattendedMessages();
+    UnattendedMessages(const UnattendedMessages&) = delete;
+    UnattendedMessages& operator=(const UnattendedMessages&) = delete;
+};
+
 // Shows request modally and returns mrOk or mrCancel. The box's whole frame comes up centred on
 // the primary screen, and the box is wide enough for its caption. Closing the box through its
 // title bar gives the result of the escape button.
