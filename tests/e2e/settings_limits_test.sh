@@ -83,8 +83,8 @@ done
 read -r area_left area_top area_width area_height <<<"$area"
 [ -n "$area_height" ] || fail "the window manager announces no work area"
 
-# Without a file the window manager places the window; that is the place a coordinate left out
-# keeps.
+# Without a file the window manager places the window: openbox centres it on the work area, as
+# the program expects a new window to be placed. A coordinate left out keeps that place.
 run_case "no settings file" ""
 read -r placed_left placed_top width height <<<"$FRAME"
 read -r frame_left frame_right frame_top frame_bottom <<<"$EXTENTS"
