@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(font.Height(), -13);
         QCOMPARE(font.Charset(), vcl::ANSI_CHARSET);
         QCOMPARE(font.Color(), vcl::clWindowText);
-        QVERIFY(font.Style().Empty());
+        QVERIFY(font.Style() == vcl::TFontStyles());
         const vcl::TFontDialog& dialog = *shown.window->FontDialog;
         QCOMPARE(dialog.MinFontSize, 0);
         QCOMPARE(dialog.MaxFontSize, 0);

@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QColor>("expected");
         const QPalette palette = QApplication::palette();
         QTest::newRow("red is the low byte") << 0x0000FF << QColor(255, 0, 0);
-        QTest::newRow("navy") << int(vcl::clNavy) << QColor(0, 0, 128);
+        QTest::newRow("navy") << 0x800000 << QColor(0, 0, 128);
         QTest::newRow("window text")
             << int(vcl::clWindowText) << palette.color(QPalette::Active, QPalette::WindowText);
         QTest::newRow("button face")

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(fixture.Font().Name(), std::string("Arial"));
         QCOMPARE(fixture.Font().Height(), -13);
         QCOMPARE(fixture.Font().Color(), vcl::clWindowText);
-        QVERIFY(fixture.Font().Style().Empty());
+        QVERIFY(fixture.Font().Style() == vcl::TFontStyles());
         QVERIFY(!w.ToolBar->isHidden());
         QVERIFY(w.ShowHint());
         QVERIFY(w.ListSorted);

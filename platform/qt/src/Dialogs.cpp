@@ -16,19 +16,7 @@ MessageHandler& installedHandler() {
 int unattended = 0;
 
 QMessageBox::Icon iconFor(TMsgDlgType type) {
-    switch (type) {
-        case TMsgDlgType::mtWarning:
-            return QMessageBox::Warning;
-        case TMsgDlgType::mtError:
-            return QMessageBox::Critical;
-        case TMsgDlgType::mtInformation:
-            return QMessageBox::Information;
-        case TMsgDlgType::mtConfirmation:
-            return QMessageBox::Question;
-        case TMsgDlgType::mtCustom:
-            break;
-    }
-    return QMessageBox::NoIcon;
+    return type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
 int resultOf(TMsgDlgBtn button) {

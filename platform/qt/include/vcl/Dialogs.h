@@ -9,10 +9,11 @@ class QWidget;
 
 namespace vcl {
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+// The error box has the stop icon; the plain message (mtCustom) none.
+enum class TMsgDlgType { mtError, mtCustom };
 enum class TMsgDlgBtn { mbOK, mbCancel };
 
-// Dialog results, numbered as the original platform numbers them.
+// Dialog results: 1 for "OK", 2 for "Cancel" and for a box closed through its title bar.
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 

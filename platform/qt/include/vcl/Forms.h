@@ -73,7 +73,7 @@ QString ApplicationTitle();
 // Sets the running TApplication's title; does nothing without one.
 void SetApplicationTitle(const QString& title);
 
-// A screen cursor number, as the class library numbers its cursors.
+// A screen cursor number: 0 is each control's own cursor, -11 the hourglass.
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crHourGlass = -11;
