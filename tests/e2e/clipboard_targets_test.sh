@@ -7,36 +7,17 @@
 # after the program has ended, with and without a clipboard manager to hand the line to.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-cleanup() {
-    for process in ${pid:-} ${manager:-}; do
-        kill "$process" 2>/dev/null || true
-        wait "$process" 2>/dev/null || true
-    done
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-mkdir -p "$work/bin" "$work/locales"
-cp "$program" "$work/bin/Tarvik"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+copy_program "$program" "$work/bin"
+mkdir "$work/locales"
 localedef -i de_DE -f ISO-8859-1 "$work/locales/de_DE.ISO-8859-1" ||
     fail "the locale de_DE.ISO-8859-1 cannot be generated"
-start_display
+start_x
 
 # The program and every reader run in the same environment, the locale's included.
 in_locale() {
-    env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        LOCPATH="$work/locales" LANG="$locale" "$@"
+    program_env
+    env -i "${PROGRAM_ENV[@]}" LOCPATH="$work/locales" LANG="$locale" "$@"
 }
 
 # Starts the program under locale $1 with the environment lines that follow; $pid is the
@@ -44,22 +25,14 @@ in_locale() {
 start_program() {
     locale=$1
     shift
-    (exec env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        LOCPATH="$work/locales" LANG="$locale" "$@" "$work/bin/Tarvik") \
-        >"$work/program.log" 2>&1 &
-    pid=$!
-    local window
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    launch_window LOCPATH="$work/locales" LANG="$locale" "$@" "$work/bin/Tarvik"
     xdotool windowactivate --sync "$window"
     sleep 0.3
 }
 
 end_program() {
     xdotool key --clearmodifiers alt+x
-    local status=0
-    wait_for_exit "$pid" 20 || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after Alt+X"
-    pid=""
+    expect_exit_zero "after Alt+X"
 }
 
 # Highlights grid row $1 (1 is the first line) and copies it with Ctrl+C.
@@ -196,7 +169,7 @@ end_program
 # With one, the program hands it every form as it ends, the large ones in pieces.
 mkdir "$work/saved"
 /usr/bin/python3 "$here/clipboard_manager.py" "$work/saved" >"$work/manager.log" 2>&1 &
-manager=$!
+at_exit end_process $!
 for _ in $(seq 100); do
     grep -q ready "$work/manager.log" && break
     sleep 0.1

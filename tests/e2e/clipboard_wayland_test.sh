@@ -5,37 +5,11 @@
 # gives it a seat with a keyboard, so that Ctrl+C is a real key press.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+copy_program "$program" "$work/bin"
 
-work=$(mktemp -d)
-cleanup() {
-    for process in ${pid:-} ${WESTON_PID:-}; do
-        kill "$process" 2>/dev/null || true
-        wait "$process" 2>/dev/null || true
-    done
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    [ -f "$work/weston.log" ] && tail -n 20 "$work/weston.log" | sed 's/^/weston: /' >&2
-    exit 1
-}
-mkdir -p "$work/bin" "$work/runtime"
-chmod 700 "$work/runtime"
-cp "$program" "$work/bin/Tarvik"
-
-start_display
-socket="tarvik-clipboard-$$"
-env -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work/runtime" \
-    weston --backend=x11-backend.so --socket="$socket" --no-config --use-pixman \
-    --width=800 --height=600 --xwayland --idle-time=0 --log="$work/weston.log" \
-    >/dev/null 2>&1 &
-WESTON_PID=$!
+start_x
+start_wayland --backend=x11-backend.so --width=800 --height=600 --xwayland
 for _ in $(seq 200); do
     compositor=$(xdotool search --onlyvisible --class "Weston Compositor" 2>/dev/null | head -n1) &&
         [ -n "$compositor" ] && break
@@ -43,14 +17,14 @@ for _ in $(seq 200); do
 done
 [ -n "$compositor" ] || fail "no compositor window"
 for _ in $(seq 100); do
-    [ -S "$work/runtime/$socket" ] && grep -q "xserver listening" "$work/weston.log" && break
+    grep -q "xserver listening" "$work/weston.log" && break
     sleep 0.1
 done
 xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
 [ -n "$xwayland" ] || fail "the compositor offers no Xwayland"
 
 wayland_env() {
-    env -i WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" "$@"
+    env -i WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@"
 }
 
 # Starts the program under locale $1 with the line $2, which is the grid's first row; $pid is
@@ -58,21 +32,16 @@ wayland_env() {
 start_program() {
     local logged
     logged=$(wc -l <"$work/weston.log")
-    (exec env -i WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-        QT_QPA_PLATFORM=wayland HOME="$work" LANG="$1" "$2" "$work/bin/Tarvik") \
-        >"$work/program.log" 2>&1 &
-    pid=$!
+    launch LANG="$1" "$2" "$work/bin/Tarvik"
     for _ in $(seq 100); do
-        tail -n +"$((logged + 1))" "$work/weston.log" | grep -q "Display DOS Environment variables" &&
-            break
+        tail -n +"$((logged + 1))" "$work/weston.log" | grep -q "$title" && break
         sleep 0.1
     done
     sleep 1
 }
 
 end_program() {
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_process "$pid"
     pid=""
 }
 

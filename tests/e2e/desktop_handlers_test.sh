@@ -10,26 +10,9 @@ set -euo pipefail
 host=$1
 email=$2
 web=$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-title="Display DOS Environment variables"
-case="setting up"
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_accessibility_bus
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL ($case): $*" >&2
-    [ -f "$work/host.log" ] && sed 's/^/host: /' "$work/host.log" >&2
-    exit 1
-}
-
+current_case="setting up"
 # The links as URIs, made here with Python's own percent-encoding: the address's two parts
 # around its last "@" with what RFC 6068 lets an addr-spec keep, the subject in full. The page
 # keeps the URI delimiters it has; a host outside ASCII is the form tests' business.
@@ -48,7 +31,7 @@ EOF
 
 # A handler program: records its arguments, NUL-terminated, in $work/got/NAME, then exits with
 # the status in $work/handler-status.
-mkdir -p "$work/bin" "$work/got" "$work/no-programs" "$work/home"
+mkdir -p "$work/bin" "$work/got" "$work/no-programs"
 cat >"$work/bin/record" <<EOF
 #!/bin/sh
 name=\$1
@@ -82,12 +65,8 @@ EOF
 # Starts the About box host with data folder $1 and PATH $2; sets pid, main and box.
 start_host() {
     rm -f "$work/got/"*
-    env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$work/home" PATH="$2" LANG=C.UTF-8 \
-        XDG_DATA_HOME="$1" XDG_DATA_DIRS="$1" \
-        XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config" BROWSER=false \
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$host" 1 >"$work/results" 2>"$work/host.log" &
-    pid=$!
+    launch PATH="$2" XDG_DATA_HOME="$1" XDG_DATA_DIRS="$1" XDG_CONFIG_HOME="$work/config" \
+        XDG_CONFIG_DIRS="$work/config" BROWSER=false "$work/app/about_box_host" 1
     main=$(wait_for_window "$title" 20) || fail "no main window"
     box=$(wait_for_window "About" 20) || fail "no About box"
     sleep 0.5
@@ -95,10 +74,7 @@ start_host() {
 
 end_host() {
     xdotool windowactivate --sync "$box" key --clearmodifiers Return
-    local status=0
-    wait_for_exit "$pid" 20 || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "exit code $status"
+    expect_exit_zero "after the About box"
 }
 
 # The visible windows titled like the main window, other than the main window: message boxes.
@@ -148,12 +124,13 @@ expect_message() {
     xdotool search --onlyvisible --name "^About\$" >/dev/null || fail "the About box closed"
 }
 
-start_display
-start_accessibility_bus
+copy_program "$host" "$work/app"
+start_x
+start_accessibility
 make_data_folder "$work/registered" registered
 make_data_folder "$work/unregistered" unregistered
 
-case="registered handlers"
+current_case="registered handlers"
 echo 0 >"$work/handler-status"
 start_host "$work/registered" /usr/bin:/bin
 click_link Email
@@ -164,7 +141,7 @@ expect_handed web "$web_uri"
 expect_no_message
 end_host
 
-case="handlers that fail"
+current_case="handlers that fail"
 echo 1 >"$work/handler-status"
 start_host "$work/registered" /usr/bin:/bin
 click_link Email
@@ -175,7 +152,7 @@ expect_handed web "$web_uri"
 expect_message "failed to launch web browser"
 end_host
 
-case="no handler registered"
+current_case="no handler registered"
 echo 0 >"$work/handler-status"
 start_host "$work/unregistered" /usr/bin:/bin
 click_link Email
@@ -185,7 +162,7 @@ expect_message "failed to launch web browser"
 [ -z "$(ls "$work/got")" ] || fail "a handler that is not registered was started"
 end_host
 
-case="no xdg-open"
+current_case="no xdg-open"
 start_host "$work/registered" "$work/no-programs"
 click_link Email
 expect_message "failed to create e-mail"

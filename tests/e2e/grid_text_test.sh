@@ -7,40 +7,18 @@
 set -euo pipefail
 program=$1
 screenshot=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_accessibility_bus
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-
-mkdir -p "$work/app"
-cp "$program" "$work/app/Tarvik"
+copy_program "$program" "$work/app"
 printf '[Position]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n[Font]\r\nName=DejaVu Sans\r\nSize=12\r\n' \
     >"$work/app/Tarvik.ini"
 
-start_display
-start_accessibility_bus
+start_x
+start_accessibility
 
 rlo=$'\xe2\x80\xae' zwsp=$'\xe2\x80\x8b' bom=$'\xef\xbb\xbf' nonchar=$'\xef\xbf\xbe'
-env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
-    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "BIDI=${rlo}override LTR" "ZWSP=a${zwsp}b" "JOINED=ab" "BOM=${bom}x" "NONCHAR=x${nonchar}" \
-    "TRAILING_=1" "TRAILING=1" \
-    "$work/app/Tarvik" >"$work/program.log" 2>&1 &
-pid=$!
-wait_for_window "Display DOS Environment variables" 20 >/dev/null || fail "no window"
+launch_window "BIDI=${rlo}override LTR" "ZWSP=a${zwsp}b" "JOINED=ab" "BOM=${bom}x" \
+    "NONCHAR=x${nonchar}" "TRAILING_=1" "TRAILING=1" "$work/app/Tarvik"
 
 /usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/grid.txt"
 for row in "BIDI | [RLO]override LTR" "ZWSP | a[ZWSP]b" "BOM | [BOM]x" "NONCHAR | x[FFFE]"; do

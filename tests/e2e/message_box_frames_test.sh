@@ -10,28 +10,9 @@ set -euo pipefail
 program=$1
 host=$2
 screenshot=$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/window_frame.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-app=$(realpath "$work")/app
-settings=$app/Tarvik.ini
-immutable=""
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    [ -n "${reference_pid:-}" ] && kill "$reference_pid" 2>/dev/null
-    [ -n "$immutable" ] && chattr -i "$settings"
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
+source "$here/settings_file.sh"
 
 # Fails unless the outer frame of window $1 is centred on the 1024 x 768 screen.
 expect_centred() {
@@ -68,6 +49,7 @@ expect_caption_whole() {
     width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
     xev -name "$caption" -geometry "$((width + 300))x40+0+0" >/dev/null 2>&1 &
     reference_pid=$!
+    at_exit end_process "$reference_pid"
     for _ in $(seq 50); do
         reference=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null |
             grep -vx -e "$box" -e "${main:-none}" | head -n1) || true
@@ -76,28 +58,20 @@ expect_caption_whole() {
     done
     [ -n "$reference" ] || fail "$2: no reference window"
     grab_title_bar "$reference" "$work/reference-title.ppm"
-    kill "$reference_pid"
-    wait "$reference_pid" 2>/dev/null || true
-    reference_pid=""
+    end_process "$reference_pid"
     /usr/bin/python3 "$here/title_drawn_whole.py" "$work/box-title.ppm" \
         "$work/reference-title.ppm" || fail "$2: the window manager cut the caption '$caption'"
 }
 
-start_display
+start_x
 
 # The error box of a refused save.
-mkdir -p "$app" "$work/home"
-cp "$program" "$app/Tarvik"
+app=$work/app
+settings=$app/Tarvik.ini
+copy_program "$program" "$app"
 printf '%s\n' "[Position]" "Left=40" "Top=30" "Width=520" "Height=340" >"$settings"
-if chattr +i "$settings" 2>/dev/null; then
-    immutable=1
-else
-    rm "$settings"
-    mkdir "$settings"
-fi
-env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
-    "$app/Tarvik" >"$work/program.log" 2>&1 &
-pid=$!
+refuse_saves "$settings"
+launch "$app/Tarvik"
 main=$(wait_for_window "$title" 20) || fail "no main window"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 error=$(wait_for_window "Error" 10) || fail "no error box after Alt+F4"
@@ -105,21 +79,15 @@ sleep 0.5
 expect_centred "$error" "the error box"
 expect_caption_whole "$error" "the error box"
 xdotool windowactivate --sync "$error" key --clearmodifiers Return
-status=0
-wait_for_exit "$pid" 20 || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after OK"
+expect_exit_zero "after OK"
 
 # Starts the About box host with no handler and no browser, clicks the mail link and checks
 # the plain message that comes, labelled $1; saves a screenshot of it when $2 is given.
 check_plain_message() {
     mkdir -p "$work/data" "$work/config"
-    env -i DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$work/home" \
-        PATH=/usr/bin:/bin LANG=C.UTF-8 BROWSER=false \
-        XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" \
-        XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config" \
-        "$host" 1 >"$work/results" 2>"$work/program.log" &
-    pid=$!
+    launch PATH=/usr/bin:/bin BROWSER=false XDG_DATA_HOME="$work/data" \
+        XDG_DATA_DIRS="$work/data" XDG_CONFIG_HOME="$work/config" \
+        XDG_CONFIG_DIRS="$work/config" "$work/host/about_box_host" 1
     main=$(wait_for_window "$title" 20) || fail "no main window of the About box host"
     local box message="" left top width height
     box=$(wait_for_window "About" 20) || fail "no About box"
@@ -143,13 +111,11 @@ check_plain_message() {
     xdotool windowactivate --sync "$message" key --clearmodifiers Return
     sleep 0.5
     xdotool windowactivate --sync "$box" key --clearmodifiers Return
-    local status=0
-    wait_for_exit "$pid" 20 || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "$1: the About box host ended with $status"
+    expect_exit_zero "after $1"
 }
 
 # The plain message of a mail link that the desktop cannot open.
+copy_program "$host" "$work/host"
 check_plain_message "the plain message" "$screenshot"
 
 # The same where the window manager does not announce frames before mapping: the box is centred

@@ -8,28 +8,11 @@
 # output.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/window_frame.sh"
 
-title="Display DOS Environment variables"
 bounds="100 80 520 340"
-work=$(mktemp -d)
-app=$(realpath "$work")/app
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_frame_watch
-    stop_accessibility_bus
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL (${arguments[*]:-no arguments}): $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
+app=$work/app
 
 # Starts the copy with the arguments in the array "arguments" and a fresh settings file; waits
 # for its window (failing early when the program ends without one), checks its frame and its
@@ -37,14 +20,11 @@ fail() {
 # "$work/$1.*"; then closes it. The frame must have shown at the settings' bounds alone, from
 # its first map on.
 run() {
-    local window="" left top width height status=0 frame_id shown
+    local window="" left top width height frame_id shown
+    current_case=${arguments[*]:-no arguments}
     printf '%s\n' "[Position]" "Left=100" "Top=80" "Width=520" "Height=340" >"$app/Tarvik.ini"
-    start_frame_watch "$work/frames.log" || fail "no frame recorder"
-    (cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
-        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        "$app/Tarvik" ${arguments[@]+"${arguments[@]}"}) >"$work/program.log" 2>&1 &
-    pid=$!
+    watch_frames
+    launch "$app/Tarvik" ${arguments[@]+"${arguments[@]}"}
     for _ in $(seq 200); do
         window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1) || true
         [ -n "$window" ] && break
@@ -70,9 +50,7 @@ run() {
     xprop -id "$window" WM_CLASS >"$work/$1.class"
     frame_id=$(frame_window_of "$window")
     xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-    wait_for_exit "$pid" 20 || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+    expect_exit_zero "after Alt+F4"
     stop_frame_watch
     shown=$(frame_bounds_shown "$work/frames.log" "$frame_id" | sort -u)
     [ "$shown" = "$bounds" ] || fail "the frame showed at $(paste -sd '|' <<<"$shown")"
@@ -90,12 +68,11 @@ expect_as_without() {
         fail "the program said: $(cat "$work/$1.log")"
 }
 
-mkdir -p "$app" "$work/home" "$work/elsewhere"
-cp "$program" "$app/Tarvik"
+copy_program "$program" "$app"
 convert -size 32x32 xc:red "$work/red.png"
 printf '%s\n' '* { background: red; color: yellow; }' >"$work/red.qss"
-start_display
-start_accessibility_bus
+start_x
+start_accessibility
 other_display=":99"
 [ "$DISPLAY" != "$other_display" ] || other_display=":98"
 
@@ -128,10 +105,8 @@ done
 
 # Qt's environment variables still choose the platform: offscreen, the program runs on and
 # comes to no display.
-arguments=(QT_QPA_PLATFORM=offscreen)
-env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=offscreen "$app/Tarvik" >"$work/program.log" 2>&1 &
-pid=$!
+current_case=QT_QPA_PLATFORM=offscreen
+launch QT_QPA_PLATFORM=offscreen "$app/Tarvik"
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 ! xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || fail "a window came"

@@ -10,32 +10,9 @@
 set -euo pipefail
 program=$1
 manager=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-immutable=""
-cleanup() {
-    if [ -n "${pid:-}" ]; then
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    stop_manager
-    [ -n "$immutable" ] && chattr -i "$immutable"
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    [ -f "$work/manager.log" ] && sed 's/^/manager: /' "$work/manager.log" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/settings_file.sh"
+show_on_failure manager "$work/manager.log"
 
 # The manager reads its commands from a pipe held open on descriptor 7; what it reports goes to
 # manager.log, read line by line with next_report.
@@ -44,6 +21,7 @@ start_manager() {
     mkfifo "$work/manager.in"
     "$manager" <"$work/manager.in" >"$work/manager.log" 2>&1 &
     manager_pid=$!
+    at_exit stop_manager
     exec 7>"$work/manager.in"
     reports=0
     next_report || fail "the session manager did not start"
@@ -87,10 +65,7 @@ expect_reports() {
 
 # Starts the copy in folder $1 under the manager, and waits until it has registered.
 start_program() {
-    env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 \
-        SESSION_MANAGER="$session_manager" "$1/Tarvik" >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    launch_window SESSION_MANAGER="$session_manager" "$1/Tarvik"
     expect_reports registered
 }
 
@@ -121,16 +96,14 @@ by_hand() {
         "Sorted=0" >"$1"
 }
 
-mkdir -p "$work/home"
-start_display
+start_x
 start_manager
 
 # Each interaction style the question may allow, and what the program says to the manager.
 while IFS='|' read -r style answer; do
     app=$work/$style
     settings=$app/Tarvik.ini
-    mkdir -p "$app"
-    cp "$program" "$app/Tarvik"
+    copy_program "$program" "$app"
     by_hand "$settings"
     start_program "$app"
 
@@ -158,15 +131,9 @@ CASES
 # its place.
 app=$work/refused
 settings=$app/Tarvik.ini
-mkdir -p "$app"
-cp "$program" "$app/Tarvik"
+copy_program "$program" "$app"
 by_hand "$settings"
-if chattr +i "$settings" 2>/dev/null; then
-    immutable=$settings
-else
-    rm "$settings"
-    mkdir "$settings"
-fi
+refuse_saves "$settings"
 start_program "$app"
 
 # Cancel (Esc) in the error box: the end is cancelled, the program runs on with its window.

@@ -7,53 +7,32 @@
 #   process cannot set the flag;
 # - one without write access for the user who runs the program: the user nobody, when this runs
 #   as root (whom permissions do not stop), otherwise the user running this.
+# A screenshot of an error box that comes all the same is saved to $2.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+screenshot=$2
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/window_frame.sh"
 source "$here/settings_file.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
+# The user nobody reaches the folders in it, and the folders without write access go with it.
 chmod 755 "$work"
-immutable=""
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    [ -n "$immutable" ] && chattr -i "$immutable"
-    chmod -R u+w "$work" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: $variant: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
+at_exit chmod -R u+w "$work"
 
 # A folder $1 holding the program and a settings file written by hand.
 make_app() {
-    mkdir -p "$1"
-    cp "$program" "$1/Tarvik"
+    copy_program "$program" "$1"
     printf '%s\r\n' "; written by hand" "[Position]" "Left=100" "Top=80" "Width=520" \
         "Height=340" >"$1/Tarvik.ini"
 }
 
 # Starts the copy in folder $1 as the user given by the command prefix in the rest (none: this
-# user), from a folder of its own; sets pid and window.
+# user), with a home of its own; sets pid and window.
 start_program() {
     local app=$1 home
     shift
     home=$(mktemp -d "$work/home.XXXXXX")
     [ $# -eq 0 ] || chown nobody: "$home"
-    (cd "$home" && exec "$@" env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$home" \
-        LANG=C.UTF-8 "$app/Tarvik") >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    launch_window HOME="$home" XDG_RUNTIME_DIR="$home" "$@" "$app/Tarvik"
 }
 
 # Block order (Ctrl+S), a new frame, then Alt+F4: the program must end without an error box.
@@ -66,15 +45,12 @@ change_and_close() {
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || break
         if xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; then
-            import -window root "$work/../settings-closed-folder-error.png" 2>/dev/null || true
+            import -window root "$screenshot" 2>/dev/null || true
             fail "the close showed an error box"
         fi
         sleep 0.1
     done
-    local status=0
-    wait_for_exit "$pid" 1 || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+    expect_exit_zero "after Alt+F4" 1
 }
 
 # Fails unless the settings file in folder $1 is the file it was ($2: inode, mode, owner), with
@@ -96,27 +72,25 @@ expect_saved_in_place() {
         fail "the folder holds $(ls -A "$1" | paste -sd ' ')"
 }
 
-start_display
+start_x
 ran=0
 
-variant="immutable folder"
+current_case="immutable folder"
 make_app "$work/immutable"
 before=$(stat -c '%i %a %U' "$work/immutable/Tarvik.ini")
-if chattr +i "$work/immutable" 2>/dev/null; then
-    immutable=$work/immutable
+if make_immutable "$work/immutable"; then
     touch "$work/immutable/new" 2>/dev/null && fail "the immutable folder takes new files"
     start_program "$work/immutable"
     change_and_close
     expect_saved_in_place "$work/immutable" "$before"
     chattr -i "$work/immutable"
-    immutable=""
     ran=$((ran + 1))
-    echo "$variant: saved in place"
+    echo "$current_case: saved in place"
 else
-    echo "$variant: skipped, chattr +i is not possible here"
+    echo "$current_case: skipped, chattr +i is not possible here"
 fi
 
-variant="folder without write access"
+current_case="folder without write access"
 make_app "$work/closed"
 chmod 666 "$work/closed/Tarvik.ini"
 chmod 555 "$work/closed"
@@ -127,7 +101,7 @@ start_program "$work/closed" "${as_user[@]}"
 change_and_close
 expect_saved_in_place "$work/closed" "$before"
 ran=$((ran + 1))
-echo "$variant: saved in place"
+echo "$current_case: saved in place"
 
 [ "$ran" -gt 0 ] || fail "no variant ran"
 echo "PASS"

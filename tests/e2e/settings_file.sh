@@ -1,4 +1,5 @@
-# Shell functions that read the settings file the program writes. Source it.
+# Shell functions that read the settings file the program writes, and make one it cannot
+# write. Source it after e2e.sh.
 
 # The thirteen keys a save writes, as section/key.
 SETTINGS_KEYS=(Position/Left Position/Top Position/Width Position/Height Position/ColSplit
@@ -39,4 +40,17 @@ large_settings_file() {
         printf "[Notes]\r\n"
         for (i = 0; i < lines; i++) printf "Note%06d=%052d\r\n", i, i
     }'
+}
+
+# Makes settings file $1 one that no save can replace: immutable, or where the file system or
+# the process cannot set that flag, a folder in its place. Sets SAVES_REFUSED_BY to "immutable"
+# or "folder".
+refuse_saves() {
+    if make_immutable "$1"; then
+        SAVES_REFUSED_BY=immutable
+    else
+        rm -f "$1"
+        mkdir "$1"
+        SAVES_REFUSED_BY=folder
+    fi
 }

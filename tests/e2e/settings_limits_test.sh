@@ -10,18 +10,8 @@
 set -euo pipefail
 program=$1
 screenshot=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/window_frame.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/settings_program.sh"
-
-work=$(mktemp -d)
-trap 'stop_frame_watch; stop_display; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
 
 # A generous bound on the memory the program ever holds; a window as large as the screen needs
 # a tenth of it.
@@ -38,13 +28,13 @@ run_case() {
     else
         rm -f "$work/app/Tarvik.ini"
     fi
-    start_frame_watch "$work/frames.log" || fail "no frame recorder"
-    start_program "$work/app"
+    watch_frames
+    launch_window "$work/app/Tarvik"
     FRAME=$(await_settled_frame)
     echo "$label: the frame is at $FRAME"
-    frame_id=$(frame_window_of "$WINDOW")
-    EXTENTS=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$PROGRAM_PID/status")
+    frame_id=$(frame_window_of "$window")
+    EXTENTS=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     [ "$peak" -le "$memory_bound_kb" ] || fail "$label: the program came to hold $peak kB"
     if [ "${3:-}" = screenshot ]; then
         import -window root "$screenshot"
@@ -69,9 +59,8 @@ expect_shown_only_there() {
         fail "$1: the frame showed at $(paste -sd '|' <<<"$SHOWN"), not only at $FRAME"
 }
 
-mkdir -p "$work/app" "$work/elsewhere" "$work/home"
-cp "$program" "$work/app/Tarvik"
-start_display
+copy_program "$program" "$work/app"
+start_x
 read -r screen_width screen_height <<<"$(xwininfo -root |
     awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')"
 # The window manager announces its work area a little after it has claimed the screen.

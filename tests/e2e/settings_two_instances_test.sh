@@ -6,44 +6,22 @@
 # frame's keys hold the values of one window or the other.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/window_frame.sh"
 source "$here/settings_file.sh"
+show_on_failure program-a "$work/program-a.log"
+show_on_failure program-b "$work/program-b.log"
 
 rounds=20
-title="Display DOS Environment variables"
-work=$(mktemp -d)
 app=$work/app
 settings=$app/Tarvik.ini
-cleanup() {
-    [ -n "${pid_a:-}" ] && kill "$pid_a" 2>/dev/null
-    [ -n "${pid_b:-}" ] && kill "$pid_b" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: round $round: $*" >&2
-    for log in "$work"/program-*.log; do
-        [ -s "$log" ] && sed "s/^/$(basename "$log" .log): /" "$log" >&2
-    done
-    exit 1
-}
-
-mkdir -p "$app" "$work/elsewhere" "$work/home"
-cp "$program" "$app/Tarvik"
+copy_program "$program" "$app"
 large_settings_file 1 >"$work/notes.ini"
 notes_size=$(stat -c %s "$work/notes.ini")
 
-# Starts the copy from an unrelated folder, in the background ($! is its process id).
+# Starts the copy as instance $1, its output in program-$1.log; sets pid.
 start_instance() {
-    (cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$app/Tarvik") \
-        >"$work/program-$1.log" 2>&1 &
+    PROGRAM_LOG=$work/program-$1.log launch "$app/Tarvik"
 }
 
 # The main window of process $1, once it shows.
@@ -65,14 +43,14 @@ expect_one_of() {
     [ "$value" = "$2" ] || [ "$value" = "$3" ] || fail "$1 holds '$value', neither '$2' nor '$3'"
 }
 
-start_display
-round=0
+start_x
 for round in $(seq "$rounds"); do
+    current_case="round $round"
     cp "$work/notes.ini" "$settings"
     start_instance a
-    pid_a=$!
+    pid_a=$pid
     start_instance b
-    pid_b=$!
+    pid_b=$pid
     window_a=$(window_of "$pid_a") || fail "the first instance shows no window"
     window_b=$(window_of "$pid_b") || fail "the second instance shows no window"
 
@@ -94,11 +72,8 @@ for round in $(seq "$rounds"); do
     apart=$(awk -v r="$round" 'BEGIN { printf "%.2f", (r % 3) * 0.05 }')
     /usr/bin/python3 "$here/close_windows.py" "$apart" "$window_a" "$window_b"
     for pid in "$pid_a" "$pid_b"; do
-        status=0
-        wait_for_exit "$pid" 60 || status=$?
-        [ "$status" -eq 0 ] || fail "an instance did not close (status $status)"
+        expect_exit_zero "after closing at once with the other instance" 60
     done
-    pid_a="" pid_b=""
 
     cmp -s -n "$notes_size" "$settings" "$work/notes.ini" || fail "the notes changed"
     # The program's sections follow the notes.

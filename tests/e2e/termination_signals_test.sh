@@ -7,35 +7,12 @@
 # program, copied into a folder of each case's own.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-immutable=""
-cleanup() {
-    if [ -n "${pid:-}" ]; then
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    [ -n "$immutable" ] && chattr -i "$immutable"
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/settings_file.sh"
 
 # Makes folder $1 with a copy of the program and a settings file in block order.
 prepare() {
-    mkdir -p "$1"
-    cp "$program" "$1/Tarvik"
+    copy_program "$program" "$1"
     printf '%s\r\n' "[Position]" "Left=60" "Top=50" "Width=500" "Height=300" "[Options]" \
         "Sorted=0" >"$1/Tarvik.ini"
 }
@@ -45,21 +22,9 @@ prepare() {
 start_program() {
     local folder=$1
     shift
-    env -i --default-signal=TERM,INT,HUP "$@" DISPLAY="$DISPLAY" HOME="$work/home" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$folder/Tarvik" >"$work/program.log" 2>&1 &
-    pid=$!
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    launch_window env --default-signal=TERM,INT,HUP "$@" "$folder/Tarvik"
     xdotool windowactivate --sync "$window"
     sleep 0.3
-}
-
-# Waits for the program to end and fails unless its exit code is 0.
-expect_exit_zero() {
-    local status=0
-    wait_for_exit "$pid" 20 || status=$?
-    [ "$status" -ne 124 ] || fail "$1: the program runs on"
-    pid=""
-    [ "$status" -eq 0 ] || fail "$1: exit code $status"
 }
 
 # The Sorted command switched the order on: the close query saved it with the rest.
@@ -72,8 +37,7 @@ error_boxes() {
     xdotool search --onlyvisible --name '^Error$' 2>/dev/null | wc -l
 }
 
-mkdir -p "$work/home"
-start_display
+start_x
 
 # Each signal, on its own and with a modal dialog open: the key that opens it and its title.
 while read -r signal key dialog; do
@@ -88,7 +52,7 @@ while read -r signal key dialog; do
         sleep 0.3
     fi
     kill -s "$signal" "$pid"
-    expect_exit_zero "$name"
+    expect_exit_zero "after SIG$signal ($name)"
     expect_saved "$work/$name" "$name"
 done <<'CASES'
 TERM - -
@@ -106,18 +70,13 @@ kill -s HUP "$pid"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "an ignored SIGHUP ended the program"
 kill -s TERM "$pid"
-expect_exit_zero "SIGTERM after an ignored SIGHUP"
+expect_exit_zero "after SIGTERM that followed an ignored SIGHUP"
 expect_saved "$work/nohup" "SIGTERM after an ignored SIGHUP"
 
-# A settings file that cannot be written: made immutable, or else a folder in its place.
+# A settings file that cannot be written.
 app=$work/refused
 prepare "$app"
-if chattr +i "$app/Tarvik.ini" 2>/dev/null; then
-    immutable=$app/Tarvik.ini
-else
-    rm "$app/Tarvik.ini"
-    mkdir "$app/Tarvik.ini"
-fi
+refuse_saves "$app/Tarvik.ini"
 start_program "$app"
 
 # While the error box of Alt+F4 asks, signals add no second box; Cancel keeps the program.
@@ -143,5 +102,5 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on Cancel after SIGTERM"
 kill -s TERM "$pid"
 box=$(wait_for_window Error 10) || fail "no error box after a second SIGTERM"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
-expect_exit_zero "OK in the error box after SIGTERM"
+expect_exit_zero "after OK in the error box of SIGTERM"
 echo "PASS"
