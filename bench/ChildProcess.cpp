@@ -113,6 +113,11 @@ int Terminate(pid_t pid) {
     return Reap(pid);
 }
 
+bool EndedByTermination(int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+           (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 std::string DescribeStatus(int status) {
     if (WIFEXITED(status)) {
         return "exit code " + std::to_string(WEXITSTATUS(status));

@@ -28,6 +28,10 @@ int Reap(pid_t pid);
 // Sends SIGTERM and reaps the child; returns its wait status.
 int Terminate(pid_t pid);
 
+// Whether a wait status is that of a child ended by Terminate: killed by SIGTERM, or exit code 0
+// from a program that closes itself when asked so (Tarvik, which saves its settings first).
+bool EndedByTermination(int status);
+
 // "exit code 0", "killed by signal 15" and the like.
 std::string DescribeStatus(int status);
 

@@ -104,7 +104,7 @@ double MillisecondsToWindow(MapWatcher& watcher, const std::string& program,
     if (title != kMainWindowTitle) {
         throw std::runtime_error(program + " showed a window titled \"" + title + "\"");
     }
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+    if (!EndedByTermination(status)) {
         throw std::runtime_error(program + " ended by itself: " + DescribeStatus(status));
     }
     return std::chrono::duration<double, std::milli>(map.at - start).count();

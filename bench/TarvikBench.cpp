@@ -6,6 +6,7 @@
 #include "StartUpComparison.h"
 #include "SyntheticEnvironment.h"
 #include "Tarvik01.h"
+#include "TemporaryFolder.h"
 #include "vcl/Collation.h"
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/TStringGrid.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -216,9 +218,13 @@ void BM_SortF(benchmark::State& state, std::size_t count) {
     }
 }
 
-// Peak RSS of the real program, shown with exactly environment, in KiB.
+// Peak RSS of the real program, shown with exactly environment, in KiB. It runs from a copy in
+// a folder of its own, where the settings file it saves when terminated goes.
 bench::PeakMemory ProgramPeak(const std::vector<std::string>& environment) {
-    const pid_t pid = bench::Spawn({TARVIK_PROGRAM, {TARVIK_PROGRAM}, &environment, false, true});
+    const bench::TemporaryFolder folder("tarvik-memory");
+    const std::string program = (folder.Path() / "Tarvik").string();
+    std::filesystem::copy_file(TARVIK_PROGRAM, program);
+    const pid_t pid = bench::Spawn({program, {program}, &environment, false, true});
     bench::PeakMemory peak;
     try {
         peak = bench::AwaitPeakMemory(pid, kSettleQuiet, kSettleLimit);
@@ -228,7 +234,7 @@ bench::PeakMemory ProgramPeak(const std::vector<std::string>& environment) {
         throw;
     }
     const int status = bench::Terminate(pid);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+    if (!bench::EndedByTermination(status)) {
         throw std::runtime_error("the program ended by itself: " + bench::DescribeStatus(status));
     }
     return peak;

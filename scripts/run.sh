@@ -3,8 +3,8 @@
 # virtual one instead, saves a screenshot, prints its path and closes the program again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" Tarvik
+"$root/scripts/setup.sh" program
+"$root/scripts/build.sh" --program Tarvik
 program="$root/build/src/Tarvik"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -12,9 +12,22 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 source "$root/scripts/lib/display.sh"
-trap stop_display EXIT
+# The screenshot run starts a copy of the program in a folder of its own: the settings file that
+# it saves on closing, with a place worked out for the virtual screen, goes with that folder and
+# never reaches the user's own runs, which read the file beside build/src/Tarvik.
+folder=$(mktemp -d)
+cleanup() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    stop_display
+    rm -rf "$folder"
+}
+trap cleanup EXIT
+cp "$program" "$folder/Tarvik"
 start_display
-"$program" &
+"$folder/Tarvik" &
 pid=$!
 window=$(wait_for_window "Display DOS Environment variables") || {
     echo "the window did not appear" >&2
@@ -26,4 +39,8 @@ shot="$root/build/screenshots/tarvik-$(date +%Y%m%d-%H%M%S).png"
 import -window root "$shot"
 echo "$shot"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-wait_for_exit "$pid" 20
+if ! wait_for_exit "$pid" 20; then
+    echo "the program did not close" >&2
+    exit 1
+fi
+pid=""

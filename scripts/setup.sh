@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing.
+# Installs the Debian packages that are missing for what the argument names:
+#   program   building and running the program, and a virtual display for its screenshot run
+#   all       also everything the tests, the benchmarks and the fuzzer use (the default)
 set -euo pipefail
+scope=${1:-all}
 
-packages=(
-    cmake g++ make pkg-config python3
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev
-    binutils-mingw-w64-x86-64
-    xvfb xauth openbox xdotool xclip x11-utils imagemagick xdg-utils
-    dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    weston qt6-wayland
-    fonts-liberation2 fonts-dejavu-core
-    clang libclang-rt-dev clang-format e2fsprogs desktop-file-utils
-    wine64 gcc-mingw-w64-x86-64
+# The build, the libraries the program links and loads (Qt's Wayland plugin among them), the
+# desktop's opener for the About box's links, a font, and Xvfb with a window manager and the X
+# tools that the screenshot run uses.
+program_packages=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libxcb1-dev libx11-dev qt6-wayland
+    xdg-utils fonts-dejavu-core
+    xvfb xauth openbox xdotool x11-utils imagemagick
 )
+
+# GoogleTest and Google Benchmark; the session manager's libraries; MinGW and Wine for the
+# version record and the Windows profile functions; clang for the fuzzer; AT-SPI for the screen
+# reader tests; weston and Xwayland; the fonts, clipboard clients and locale the tests name; the
+# validators of the install test.
+test_packages=(
+    python3 libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
+    binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64
+    clang libclang-rt-dev clang-format
+    xclip dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    weston xwayland wl-clipboard
+    fonts-liberation2 fonts-dejavu-extra
+    python3-tk python3-xlib locales e2fsprogs
+    desktop-file-utils appstream librsvg2-bin
+)
+
+case "$scope" in
+    program) packages=("${program_packages[@]}") ;;
+    all) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [program|all]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

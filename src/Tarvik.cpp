@@ -5,8 +5,13 @@
 #include <QIcon>
 #include <QPixmap>
 
-int main(int argc, char** argv) {
-    vcl::TApplication application(argc, argv);
+int main(int, char** argv) {
+    // The program takes no command-line arguments. Qt gets the program's name alone, so that
+    // none of Qt's own options (-reverse, -display, -platform, -style, -qwindowgeometry...)
+    // takes effect; Qt's environment variables still choose the platform and the display.
+    int argc = argv[0] != nullptr ? 1 : 0;
+    char* nameOnly[] = {argv[0], nullptr};
+    vcl::TApplication application(argc, nameOnly);
     // The icon holds one image. Naming its format spares Qt from reading the MIME database to
     // learn the type of a resource name without a suffix.
     application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "ICO")));

@@ -6,17 +6,44 @@
 #include "vcl/Forms.h"
 #include "vcl/Shell.h"
 
+#include <QUrl>
+
 TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-// One blank after the colon: the link goes out exactly as the program has always sent it.
-QString mailLink() {
-    return QStringLiteral("mailto: ") + QString::fromUtf8(kContactEmail) +
-           QStringLiteral("?subject=About Tarvik v1.1");
+const QString kMailSubject = QStringLiteral("About Tarvik v1.1");
+
+// Hands link to the desktop, and message to the user when the desktop cannot open it.
+void openLink(const QString& link, QObject* context, const QString& message) {
+    vcl::ShellExecute(link, context, [message](bool opened) {
+        if (!opened) {
+            vcl::ShowMessage(message);
+        }
+    });
 }
 
 }  // namespace
+
+// Beside the unreserved characters, an addr-spec keeps ":" and those sub-delimiters that mean
+// nothing inside a mailto URI's address part; "," would start a second address. Only the "@"
+// before the domain stays as it is, so that no reader takes a quoted one for it.
+QString MailLink(const QString& address, const QString& subject) {
+    const auto encoded = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$'()*+:"));
+    };
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    const QString addrSpec =
+        at < 0 ? encoded(address)
+               : encoded(address.left(at)) + QLatin1Char('@') + encoded(address.mid(at + 1));
+    return QStringLiteral("mailto:") + addrSpec + QStringLiteral("?subject=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(subject));
+}
+
+QString WebLink(const QString& page) {
+    const QUrl url(page, QUrl::TolerantMode);
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
+}
 
 TAboutBox::TAboutBox(QWidget* parent) : vcl::TModalForm(parent), ui(new Ui::TAboutBox) {
     AboutBox = this;
@@ -43,17 +70,11 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::EmailClick() {
-    vcl::ShellExecute(mailLink(), this, [](bool opened) {
-        if (!opened) {
-            vcl::ShowMessage(QStringLiteral("failed to create e-mail"));
-        }
-    });
+    openLink(MailLink(QString::fromUtf8(kContactEmail), kMailSubject), this,
+             QStringLiteral("failed to create e-mail"));
 }
 
 void TAboutBox::URLClick() {
-    vcl::ShellExecute(QString::fromUtf8(kWebPage), this, [](bool opened) {
-        if (!opened) {
-            vcl::ShowMessage(QStringLiteral("failed to launch web browser"));
-        }
-    });
+    openLink(WebLink(QString::fromUtf8(kWebPage)), this,
+             QStringLiteral("failed to launch web browser"));
 }

@@ -2,6 +2,8 @@
 
 #include "vcl/TModalForm.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace Ui {
@@ -26,3 +28,14 @@ private:
 
 // The one About box; set as soon as it is being built, cleared when it is gone.
 extern TAboutBox* AboutBox;
+
+// The mail link to address with subject, as a mailto URI: every character of address that the
+// URI's addr-spec cannot hold as it is (blanks, "%", "/", "?", "#", "&", "=", ",", ";", quotes,
+// an "@" inside quotes, text outside ASCII as UTF-8...) percent-encoded, and subject in full in
+// its subject field, a blank as "%20".
+QString MailLink(const QString& address, const QString& subject);
+
+// The web page address page as a well-formed URI: blanks and text outside ASCII percent-encoded,
+// a host name outside ASCII in its ASCII form. Empty, which no desktop opens, when page cannot be
+// read as a URI at all.
+QString WebLink(const QString& page);

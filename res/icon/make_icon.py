@@ -1,4 +1,6 @@
-# Makes Tarvik's main icon, a grey eight-toothed cogwheel: Tarvik.ico, Tarvik.png and Tarvik-256.png.
+# Makes Tarvik's main icon, a grey eight-toothed cogwheel, as the 32-pixel bitmap of the window and
+# the version record: Tarvik.ico, and Tarvik.png for the icon theme's 32-pixel folder. Larger sizes
+# come from the scalable drawing (make_scalable_icon.py).
 # Run from the repository root: python3 res/icon/make_icon.py (standard library only; writes next to itself).
 
 import os
@@ -50,7 +52,6 @@ ART = [
 ]
 
 SIZE = 32
-BIG_SCALE = 8
 
 
 def parse_art():
@@ -121,7 +122,6 @@ def main():
     outputs = {
         "Tarvik.ico": ico_bytes(grid),
         "Tarvik.png": png_bytes(rgba(grid), 1),
-        "Tarvik-256.png": png_bytes(rgba(grid), BIG_SCALE),
     }
     for name, data in outputs.items():
         path = os.path.join(here, name)

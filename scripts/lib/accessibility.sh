@@ -1,6 +1,7 @@
 # Shell functions for the buses a screen reader talks over: a D-Bus session bus and, on it, the
 # AT-SPI accessibility bus. Source it; start_accessibility_bus exports DBUS_SESSION_BUS_ADDRESS,
 # stop_accessibility_bus ends what start_accessibility_bus started.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 start_accessibility_bus() {
     eval "$(dbus-launch --sh-syntax)"
@@ -10,10 +11,8 @@ start_accessibility_bus() {
 
 # Safe under set -e: what has ended already, or ends with a signal's status, is no failure.
 stop_accessibility_bus() {
-    if [ -n "${BUS_LAUNCHER_PID:-}" ]; then
-        kill "$BUS_LAUNCHER_PID" 2>/dev/null || true
-        wait "$BUS_LAUNCHER_PID" 2>/dev/null || true
-    fi
+    end_process "${BUS_LAUNCHER_PID:-}"
+    # dbus-launch leaves the bus to run on its own: it is no child of this shell.
     if [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
         kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
     fi

@@ -1,12 +1,11 @@
 # Shell functions for a virtual X display with a window manager, for machines without a screen.
-# Source it; start_display sets DISPLAY, stop_display ends what start_display started.
+# Source it; start_display sets DISPLAY (and XDG_RUNTIME_DIR when the environment names none),
+# stop_display ends what start_display started and removes what it made.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 start_display() {
     local fdfile
-    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-        XDG_RUNTIME_DIR=$(mktemp -d)
-        export XDG_RUNTIME_DIR
-    fi
+    ensure_runtime_dir
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
@@ -28,11 +27,12 @@ start_display() {
     return 1
 }
 
+# Safe under set -e, also when the window manager or the server has ended already.
 stop_display() {
-    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    end_process "${WM_PID:-}"
+    end_process "${XVFB_PID:-}"
+    remove_runtime_dir
     WM_PID="" XVFB_PID=""
-    return 0
 }
 
 # Prints the id of the visible window titled exactly $1, waiting up to $2 seconds for it.

@@ -10,26 +10,9 @@ import time
 
 import pyatspi
 
+from atspi_tree import descendants, program
+
 ROLES = {pyatspi.ROLE_LABEL: "label", pyatspi.ROLE_LINK: "link"}
-
-
-def program(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.1)
-    sys.exit(f"no application named {name} on the accessibility bus")
-
-
-def descendants(node, depth=0):
-    if node is None or depth > 12:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from descendants(node.getChildAtIndex(i), depth + 1)
 
 
 def window(app, role, name):

@@ -9,38 +9,11 @@ out=$2
 copyright=$3
 email=$4
 web=$5
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/window_frame.sh"
 
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    sed 's/^/host: /' "$work/host.log" >&2
-    exit 1
-}
 reader() {
     /usr/bin/python3 "$here/about_box.py" about_box_host "$@"
-}
-
-# Prints "left top width height" of the frame around window $1.
-frame_of() {
-    local info x y width height left right top bottom
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-    width=$(awk '/Width:/ { print $2 }' <<<"$info")
-    height=$(awk '/Height:/ { print $2 }' <<<"$info")
-    read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
-    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 
 # The visible windows titled like the main window, other than the main window: message boxes.
@@ -63,36 +36,37 @@ dismiss_message() {
     fail "the message did not close"
 }
 
+# The results the host has printed, one a line ("result 1").
+results() {
+    grep '^result ' "$work/program.log" || true
+}
+
 # Waits for the showing that ends with the $1-th result, and checks that result is $2.
 expect_result() {
     for _ in $(seq 50); do
-        [ "$(wc -l <"$work/results")" -ge "$1" ] && break
+        [ "$(results | wc -l)" -ge "$1" ] && break
         sleep 0.1
     done
-    [ "$(sed -n "${1}p" "$work/results")" = "result $2" ] ||
-        fail "showing $1 ended with '$(sed -n "${1}p" "$work/results")', not 'result $2'"
+    [ "$(results | sed -n "${1}p")" = "result $2" ] ||
+        fail "showing $1 ended with '$(results | sed -n "${1}p")', not 'result $2'"
 }
 
-start_display
-eval "$(dbus-launch --sh-syntax)"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus_launcher=$!
+start_x
+start_accessibility
 
 # No desktop environment, no handlers in the data folders and no browser: xdg-open finds
-# nothing to open a mail link or a web page with.
-mkdir -p "$work/home" "$work/data" "$work/config"
-env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" \
-    XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config" \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$host" 3 >"$work/results" 2>"$work/host.log" &
-pid=$!
+# nothing to open a mail link or a web page with. The host runs from a copy in a folder of its
+# own, where the settings file goes when it closes the main window.
+mkdir -p "$work/data" "$work/config"
+copy_program "$host" "$work/app"
+launch PATH=/usr/bin:/bin XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config" "$work/app/about_box_host" 3
 main=$(wait_for_window "$title" 20) || fail "no main window"
 box=$(wait_for_window "About" 20) || fail "no About box"
 sleep 0.5
 
 # Centred on the 1024 x 768 screen, frame included; 298 x 257 inside, and it stays so.
-read -r left top width height <<<"$(frame_of "$box")"
+read -r left top width height <<<"$(outer_frame_of "$box")"
 centre_left=$(((1024 - width) / 2))
 centre_top=$(((768 - height) / 2))
 [ $((left - centre_left)) -ge -1 ] && [ $((left - centre_left)) -le 1 ] &&
@@ -133,7 +107,7 @@ $expected"
 xdotool mousemove --window "$box" 148 165 click 1
 wait_for_message "failed to create e-mail"
 sleep 0.3
-read -r mleft mtop mwidth mheight <<<"$(frame_of "$message")"
+read -r mleft mtop mwidth mheight <<<"$(outer_frame_of "$message")"
 import -window root -crop "${mwidth}x${mheight}+${mleft}+${mtop}" +repage "$out/about-message.png"
 echo "screenshot: $out/about-message.png"
 dismiss_message
@@ -157,18 +131,18 @@ sleep 1
 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
 sleep 0.3
 xdotool search --onlyvisible --name "^About\$" >/dev/null || fail "Esc closed the About box"
-[ ! -s "$work/results" ] || fail "Esc ended the showing"
+[ -z "$(results)" ] || fail "Esc ended the showing"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 expect_result 1 1
 
 # The next showing comes up where the last was; moved, and closed with the close box (2)...
 box=$(wait_for_window "About" 20) || fail "no second showing"
 sleep 0.5
-read -r left top width height <<<"$(frame_of "$box")"
+read -r left top width height <<<"$(outer_frame_of "$box")"
 [ "$left $top" = "$first_place" ] || fail "the second showing is at $left $top, not $first_place"
 xdotool windowmove "$box" 100 80
 sleep 0.5
-read -r left top width height <<<"$(frame_of "$box")"
+read -r left top width height <<<"$(outer_frame_of "$box")"
 moved_place="$left $top"
 xdotool windowactivate --sync "$box" key --clearmodifiers alt+F4
 expect_result 2 2
@@ -176,13 +150,10 @@ expect_result 2 2
 # ...the one after comes up at the moved place.
 box=$(wait_for_window "About" 20) || fail "no third showing"
 sleep 0.5
-read -r left top width height <<<"$(frame_of "$box")"
+read -r left top width height <<<"$(outer_frame_of "$box")"
 [ "$left $top" = "$moved_place" ] || fail "the third showing is at $left $top, not $moved_place"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 expect_result 3 1
 
-status=0
-wait_for_exit "$pid" 20 || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
+expect_exit_zero "after the last showing"
 echo "PASS"

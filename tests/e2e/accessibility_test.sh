@@ -4,38 +4,23 @@
 # Among the variables are two that Qt's platform plugins consume at start; the grid shows them.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_accessibility_bus
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_display
-start_accessibility_bus
+# A copy in a folder of its own, where a settings file it may save goes.
+copy_program "$program" "$work/app"
+start_x
+start_accessibility
 
 tab=$'\t'
-env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
-    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "TABBED=x${tab}y" "SAME=1" "same=2" DESKTOP_STARTUP_ID=abc XDG_ACTIVATION_TOKEN=xyz "$program" >"$work/program.log" 2>&1 &
-pid=$!
-wait_for_window "Display DOS Environment variables" 20 >/dev/null || {
-    echo "FAIL: no window" >&2
-    exit 1
-}
+launch_window "TABBED=x${tab}y" "SAME=1" "same=2" DESKTOP_STARTUP_ID=abc XDG_ACTIVATION_TOKEN=xyz \
+    "$work/app/Tarvik"
 
 /usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/grid.txt"
 expected="Name | Value
 DBUS_SESSION_BUS_ADDRESS | $DBUS_SESSION_BUS_ADDRESS
 DESKTOP_STARTUP_ID | abc
 DISPLAY | $DISPLAY
-HOME | $work
+HOME | $work/home
 LANG | C.UTF-8
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON | 1
 SAME | 1
@@ -43,22 +28,19 @@ same | 1
 TABBED | x␉y
 XDG_ACTIVATION_TOKEN | xyz
 XDG_RUNTIME_DIR | $XDG_RUNTIME_DIR"
-if [ "$(cat "$work/grid.txt")" != "$expected" ]; then
-    echo "FAIL: the screen reader reads" >&2
-    cat "$work/grid.txt" >&2
-    echo "instead of" >&2
-    echo "$expected" >&2
-    exit 1
-fi
+[ "$(cat "$work/grid.txt")" = "$expected" ] ||
+    fail "the screen reader reads
+$(cat "$work/grid.txt")
+instead of
+$expected"
 # In block order every variable stands where the block has it, those Qt consumed included.
-window=$(wait_for_window "Display DOS Environment variables" 5)
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
 sleep 0.5
 /usr/bin/python3 "$here/read_grid.py" Tarvik >"$work/block.txt"
 expected="Name | Value
 DISPLAY | $DISPLAY
 DBUS_SESSION_BUS_ADDRESS | $DBUS_SESSION_BUS_ADDRESS
-HOME | $work
+HOME | $work/home
 XDG_RUNTIME_DIR | $XDG_RUNTIME_DIR
 LANG | C.UTF-8
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON | 1
@@ -67,9 +49,7 @@ SAME | 1
 same | 1
 DESKTOP_STARTUP_ID | abc
 XDG_ACTIVATION_TOKEN | xyz"
-if [ "$(cat "$work/block.txt")" != "$expected" ]; then
-    echo "FAIL: in block order the screen reader reads" >&2
-    cat "$work/block.txt" >&2
-    exit 1
-fi
+[ "$(cat "$work/block.txt")" = "$expected" ] ||
+    fail "in block order the screen reader reads
+$(cat "$work/block.txt")"
 echo "PASS"

@@ -5,26 +5,13 @@
 set -euo pipefail
 program=$1
 shots=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-trap 'stop_display; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-mkdir -p "$work/bin" "$shots"
-cp "$program" "$work/bin/Tarvik"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+mkdir -p "$shots"
+copy_program "$program" "$work/bin"
 
 # The block order ends with ZED, b and A; sorted, the grid begins with A and b and ends with ZED.
-start_display
-env -i DISPLAY="$DISPLAY" HOME="$work" XDG_RUNTIME_DIR="$work" LANG=C.UTF-8 \
-    'ZED=last=really' 'b=two words' 'A=1' "$work/bin/Tarvik" >"$work/program.log" 2>&1 &
-pid=$!
-window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+start_x
+launch_window 'ZED=last=really' 'b=two words' 'A=1' "$work/bin/Tarvik"
 xdotool windowactivate --sync "$window"
 sleep 0.3
 
@@ -75,9 +62,7 @@ import -window root "$shots/options-menu.png"
 key Escape Escape
 
 key alt+x
-status=0
-wait_for_exit "$pid" 20 || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after Alt+X"
+expect_exit_zero "after Alt+X"
 # Alt+X closed through the close query, which saved the applied font and the order.
 grep -q $'^Size=16\r$' "$work/bin/Tarvik.ini" || fail "the applied font size was not saved"
 grep -q $'^Sorted=0\r$' "$work/bin/Tarvik.ini" || fail "the block order was not saved"

@@ -6,34 +6,23 @@ import time
 
 import pyatspi
 
+from atspi_tree import descendants, program
+
 DIALOG_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
 
 
-def nodes(node, depth=0):
-    if node is None or depth > 12:
-        return
-    yield node
-    for i in range(node.childCount):
-        yield from nodes(node.getChildAtIndex(i), depth + 1)
-
-
-def dialog(program, title):
-    desktop = pyatspi.Registry.getDesktop(0)
+def dialog(app, title):
     for _ in range(100):
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is None or app.name != program:
-                continue
-            for node in nodes(app):
-                if node.getRole() in DIALOG_ROLES and node.name == title:
-                    return node
+        for node in descendants(app):
+            if node.getRole() in DIALOG_ROLES and node.name == title:
+                return node
         time.sleep(0.1)
-    sys.exit(f"no dialog titled {title!r} of {program} on the accessibility bus")
+    sys.exit(f"no dialog titled {title!r} of {app.name} on the accessibility bus")
 
 
-found = dialog(sys.argv[1], sys.argv[2])
-labels = [n.name for n in nodes(found) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
-buttons = [n.name for n in nodes(found) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+found = dialog(program(sys.argv[1]), sys.argv[2])
+labels = [n.name for n in descendants(found) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+buttons = [n.name for n in descendants(found) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
 for text in labels:
     print(f"text: {text}")
 for name in buttons:

@@ -5,37 +5,12 @@
 # shortcuts, and descriptions (tooltips) on the speed buttons alone.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-cleanup() {
-    if [ -n "${pid:-}" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    stop_accessibility_bus
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-
-start_display
-start_accessibility_bus
-
-env -i DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HOME="$work" \
-    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$program" >"$work/program.log" 2>&1 &
-pid=$!
-window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+copy_program "$program" "$work/app"
+start_x
+start_accessibility
+launch_window "$work/app/Tarvik"
 
 # What a reader gets with both toggles down, line by line: controls.txt. Qt presents a
 # checkable tool button as a check box whose pressed-in state is "checked" (never "pressed"). A

@@ -8,78 +8,19 @@
 # really has.
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-source "$here/window_frame.sh"
-
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-trap 'stop_frame_watch; stop_display; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-
-# The value of key $3 in section [$2] of settings file $1, without a carriage return.
-ini_value() {
-    awk -v section="[$2]" -v key="$3" '
-        { sub(/\r$/, "") }
-        /^\[/ { inside = ($0 == section); next }
-        inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
-    ' "$1"
-}
-
-# The four numbers of the [Position] section of settings file $1, as "left top width height".
-saved_bounds() {
-    echo "$(ini_value "$1" Position Left) $(ini_value "$1" Position Top)" \
-        "$(ini_value "$1" Position Width) $(ini_value "$1" Position Height)"
-}
-
-# Starts the copy in folder $1 from the unrelated folder $work/elsewhere, with an environment
-# of its own; sets PROGRAM_PID and WINDOW (the client window's id).
-start_program() {
-    (cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$1/Tarvik") >"$work/program.log" 2>&1 &
-    PROGRAM_PID=$!
-    WINDOW=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
-}
-
-close_program() {
-    xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
-    local status=0
-    wait_for_exit "$PROGRAM_PID" 20 || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
-}
-
-# Waits up to five seconds for the outer frame of WINDOW to hold still, elsewhere than "$1"
-# when that is given; prints where it came to rest.
-await_settled_frame() {
-    local frame last=${1:-}
-    for _ in $(seq 50); do
-        sleep 0.1
-        frame=$(outer_frame_of "$WINDOW") || fail "no outer frame"
-        [ "$frame" != "${1:-}" ] && [ "$frame" = "$last" ] && break
-        last=$frame
-    done
-    echo "$frame"
-}
-
-# Fails unless settings file $1 holds the bounds "$2".
-expect_saved() {
-    [ "$(saved_bounds "$1")" = "$2" ] || fail "$3: the file holds $(saved_bounds "$1"), not $2"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/settings_program.sh"
 
 # One run from folder $1 whose frame must show exactly at "$2" from its first map on, and whose
 # file must hold the same at close.
 run_expecting() {
     local folder=$1 expected=$2 label=$3 frame shown
-    start_frame_watch "$work/frames.log" || fail "no frame recorder"
-    start_program "$folder"
+    watch_frames
+    launch_window "$folder/Tarvik"
     frame=$(await_settled_frame)
     [ "$frame" = "$expected" ] || fail "$label: the frame is at $frame, not $expected"
     local frame_id
-    frame_id=$(frame_window_of "$WINDOW")
+    frame_id=$(frame_window_of "$window")
     close_program
     stop_frame_watch
     shown=$(frame_bounds_shown "$work/frames.log" "$frame_id" | sort -u)
@@ -88,9 +29,8 @@ run_expecting() {
     expect_saved "$folder/Tarvik.ini" "$expected" "$label"
 }
 
-mkdir -p "$work/app" "$work/sized" "$work/bare" "$work/unestimated" "$work/elsewhere" "$work/home"
 for folder in app sized bare unestimated; do
-    cp "$program" "$work/$folder/Tarvik"
+    copy_program "$program" "$work/$folder"
 done
 printf '%s\n' "[Position]" "Width=450" "Height=280" >"$work/sized/Tarvik.ini"
 printf '%s\n' "; written by hand" "[Position]" "Left=123" "Top=77" "Width=500" "Height=320" \
@@ -98,7 +38,7 @@ printf '%s\n' "; written by hand" "[Position]" "Left=123" "Top=77" "Width=500" "
     "[Options]" "Toolbar=1" "Hints=0" "Sorted=0" >"$work/app/Tarvik.ini"
 cp "$work/app/Tarvik.ini" "$work/by-hand.ini"
 cp "$work/app/Tarvik.ini" "$work/unestimated/Tarvik.ini"
-start_display
+start_x
 
 # A file the program did not write: the frame goes exactly there, and comes back unchanged.
 run_expecting "$work/app" "123 77 500 320" "first run"
@@ -117,9 +57,9 @@ run_expecting "$work/app" "123 77 500 320" "third run"
 cmp -s "$work/app/Tarvik.ini" "$work/first-save.ini" || fail "a later save wrote another file"
 
 # Moved and resized by the user: the new outer frame is saved.
-start_program "$work/app"
+launch_window "$work/app/Tarvik"
 await_settled_frame >/dev/null
-xdotool windowmove "$WINDOW" 200 150 windowsize "$WINDOW" 430 280
+xdotool windowmove "$window" 200 150 windowsize "$window" 430 280
 moved=$(await_settled_frame "123 77 500 320")
 read -r _ _ moved_width moved_height <<<"$moved"
 [ "$moved_width" -ne 500 ] && [ "$moved_height" -ne 320 ] || fail "not resized: $moved"
@@ -127,16 +67,16 @@ close_program
 expect_saved "$work/app/Tarvik.ini" "$moved" "moved and resized"
 
 # The size alone: the window manager chooses the place, the frame takes exactly that size.
-start_program "$work/sized"
+launch_window "$work/sized/Tarvik"
 sized=$(await_settled_frame)
 [ "$(cut -d' ' -f3- <<<"$sized")" = "450 280" ] || fail "a file with the size alone gave $sized"
-! xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q "user specified location" ||
+! xprop -id "$window" WM_NORMAL_HINTS | grep -q "user specified location" ||
     fail "a file with the size alone chose the window's place"
 close_program
 expect_saved "$work/sized/Tarvik.ini" "$sized" "the size alone"
 
 # No settings file: the window manager places the window, and the file gets its real frame.
-start_program "$work/bare"
+launch_window "$work/bare/Tarvik"
 placed=$(await_settled_frame)
 close_program
 [ -f "$work/bare/Tarvik.ini" ] || fail "no settings file written beside the program"
@@ -146,10 +86,10 @@ expect_saved "$work/bare/Tarvik.ini" "$placed" "no settings file"
 # area was asked, and goes into place once, as soon as its frame is known.
 /usr/bin/python3 "$here/withdraw_wm_support.py" _NET_REQUEST_FRAME_EXTENTS
 ! xprop -root _NET_SUPPORTED | grep -q _NET_REQUEST_FRAME_EXTENTS || fail "the estimate is offered"
-start_frame_watch "$work/frames.log" || fail "no frame recorder"
-start_program "$work/unestimated"
+watch_frames
+launch_window "$work/unestimated/Tarvik"
 corrected=$(await_settled_frame)
-frame_id=$(frame_window_of "$WINDOW")
+frame_id=$(frame_window_of "$window")
 close_program
 stop_frame_watch
 [ "$corrected" = "123 77 500 320" ] || fail "without an estimate the frame is at $corrected"

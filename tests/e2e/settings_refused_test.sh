@@ -7,55 +7,24 @@
 set -euo pipefail
 program=$1
 screenshot=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/settings_file.sh"
 
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-app=$(realpath "$work")/app
+app=$work/app
 settings=$app/Tarvik.ini
-immutable=""
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    # The flag goes first, or the folder could not be removed.
-    [ -n "$immutable" ] && chattr -i "$settings"
-    [ -n "${bus_launcher:-}" ] && kill "$bus_launcher" 2>/dev/null
-    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/program.log" ] && sed 's/^/program: /' "$work/program.log" >&2
-    exit 1
-}
-
-mkdir -p "$app" "$work/elsewhere"
-cp "$program" "$app/Tarvik"
+copy_program "$program" "$app"
 printf '%s\n' "[Position]" "Left=100" "Top=80" "Width=520" "Height=340" >"$settings"
 cp "$settings" "$work/before.ini"
-if chattr +i "$settings" 2>/dev/null; then
-    immutable=1
+refuse_saves "$settings"
+if [ "$SAVES_REFUSED_BY" = immutable ]; then
     echo "the settings file is immutable (chattr +i)"
 else
-    rm "$settings"
-    mkdir "$settings"
     echo "chattr +i is not possible here: a folder stands in the settings file's place"
 fi
 
-start_display
-eval "$(dbus-launch --sh-syntax)"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus_launcher=$!
-(cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work" \
-    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app/Tarvik") >"$work/program.log" 2>&1 &
-pid=$!
-window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+start_x
+start_accessibility
+launch_window "$app/Tarvik"
 
 # Alt+F4 on the main window; the error box must come, titled exactly "Error", with the path.
 ask_to_close() {
@@ -86,11 +55,8 @@ xwininfo -id "$window" | grep -q "Map State: IsViewable" || fail "the main windo
 # The next request asks again; Enter is OK and closes the program without the settings.
 ask_to_close "second request"
 xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
-status=0
-wait_for_exit "$pid" 20 || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after OK"
-if [ -n "$immutable" ]; then
+expect_exit_zero "after OK"
+if [ "$SAVES_REFUSED_BY" = immutable ]; then
     cmp -s "$settings" "$work/before.ini" || fail "the immutable file changed"
 else
     [ -d "$settings" ] || fail "the folder in the file's place is gone"

@@ -8,48 +8,23 @@
 set -euo pipefail
 program=$1
 screenshot=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh" # wait_for_exit
-source "$here/../../scripts/lib/wayland.sh"
-source "$here/../../scripts/lib/accessibility.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-title="Display DOS Environment variables"
-work=$(mktemp -d)
-cleanup() {
-    if [ -n "${pid:-}" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    stop_accessibility_bus
-    stop_compositor
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
 # The program's own lines in full, of the Wayland messages only the last.
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -f "$work/program.log" ]; then
-        grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2 || true
-        grep '^\[' "$work/program.log" | tail -n 30 | sed 's/^/wayland: /' >&2 || true
-    fi
-    [ -f "$work/weston.log" ] && tail -n 20 "$work/weston.log" | sed 's/^/weston: /' >&2
-    exit 1
+show_program_log() {
+    [ -f "$work/program.log" ] || return 0
+    grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2 || true
+    grep '^\[' "$work/program.log" | tail -n 30 | sed 's/^/wayland: /' >&2 || true
 }
 
-start_compositor "$work/weston.log" || fail "no compositor"
-start_accessibility_bus
-mkdir -p "$work/app" "$work/home"
-cp "$program" "$work/app/Tarvik"
+start_wayland
+start_accessibility
+copy_program "$program" "$work/app"
 settings="$work/app/Tarvik.ini"
 
 start_program() {
-    env -i WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        QT_QPA_PLATFORM=wayland DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-        HOME="$work/home" LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=1 \
-        XDG_ACTIVATION_TOKEN=token-for-tarvik 'TARVIK_E2E=on Wayland' \
-        "$work/app/Tarvik" >"$work/program.log" 2>&1 &
-    pid=$!
+    launch WAYLAND_DEBUG=1 XDG_ACTIVATION_TOKEN=token-for-tarvik 'TARVIK_E2E=on Wayland' \
+        "$work/app/Tarvik"
 }
 
 atspi() {
@@ -80,10 +55,7 @@ sent_is() {
 
 exit_through_menu() {
     atspi press_menu_item.py Exit || fail "File > Exit could not be activated"
-    local status=0
-    wait_for_exit "$pid" 20 || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status after File > Exit"
-    pid=""
+    expect_exit_zero "after File > Exit"
 }
 
 setting() {

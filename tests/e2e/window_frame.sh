@@ -1,5 +1,5 @@
 # Shell functions that read a window's outer frame from the X server and record how the window
-# manager's frames move. Source it after scripts/lib/display.sh, with DISPLAY set.
+# manager's frames move. Source it after e2e.sh; they work on the X display that start_x began.
 
 # Prints the id (hexadecimal) of the window manager's frame around client window $1: the
 # client's ancestor just below the root window, or the client itself when nothing frames it.
@@ -67,12 +67,14 @@ start_frame_watch() {
 }
 
 stop_frame_watch() {
-    if [ -n "${FRAME_WATCH_PID:-}" ]; then
-        kill "$FRAME_WATCH_PID" 2>/dev/null || true
-        wait "$FRAME_WATCH_PID" 2>/dev/null || true
-    fi
+    end_process "${FRAME_WATCH_PID:-}"
     FRAME_WATCH_PID=""
-    return 0
+}
+
+# Records into $work/frames.log as start_frame_watch does, until stop_frame_watch or the exit.
+watch_frames() {
+    at_exit stop_frame_watch
+    start_frame_watch "$work/frames.log" || fail "no frame recorder"
 }
 
 # Prints, from the events recorded in file $1, every "left top width height" that frame $2

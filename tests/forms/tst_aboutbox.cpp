@@ -17,14 +17,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Display DOS Environment variables");
-const QString kMailLink = QStringLiteral("mailto: ") + QString::fromUtf8(kContactEmail) +
-                          QStringLiteral("?subject=About Tarvik v1.1");
+const QString kMailLink = MailLink(QString::fromUtf8(kContactEmail), "About Tarvik v1.1");
+const QString kWebLink = WebLink(QString::fromUtf8(kWebPage));
 
 // An icon whose pixels alternate, so that any smoothing of it shows.
 QImage checkerboard() {
@@ -309,7 +311,7 @@ private slots:
         QTest::newRow("Email click") << "Email"
                                      << "click" << QStringList{kMailLink};
         QTest::newRow("URL click") << "URL"
-                                   << "click" << QStringList{QString::fromUtf8(kWebPage)};
+                                   << "click" << QStringList{kWebLink};
         QTest::newRow("Email double-click opens once") << "Email"
                                                        << "double-click" << QStringList{kMailLink};
         QTest::newRow("Email right click") << "Email"
@@ -348,6 +350,89 @@ private slots:
         QCOMPARE(shell.documents, handed);
         QVERIFY(messages.shown.empty());
         QVERIFY(box.isVisible());
+    }
+
+    // The examples of RFC 6068, and the address and subject of the About box.
+    void theMailLinkIsAMailtoUri_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("the About box's own")
+            << "tarvik@example.org"
+            << "About Tarvik v1.1"
+            << "mailto:tarvik@example.org?subject=About%20Tarvik%20v1.1";
+        QTest::newRow("plus and dots stay") << "first.last+tag@example.org"
+                                            << "Hi"
+                                            << "mailto:first.last+tag@example.org?subject=Hi";
+        QTest::newRow("percent") << "gorby%kremvax@example.com"
+                                 << "x"
+                                 << "mailto:gorby%25kremvax@example.com?subject=x";
+        QTest::newRow("question mark") << "unlikely?address@example.com"
+                                       << "x"
+                                       << "mailto:unlikely%3Faddress@example.com?subject=x";
+        QTest::newRow("ampersand") << "Mike&family@example.org"
+                                   << "x"
+                                   << "mailto:Mike%26family@example.org?subject=x";
+        QTest::newRow("quoted at sign") << "\"not@me\"@example.org"
+                                        << "x"
+                                        << "mailto:%22not%40me%22@example.org?subject=x";
+        QTest::newRow("quoted backslash") << "\"oh\\\\no\"@example.org"
+                                          << "x"
+                                          << "mailto:%22oh%5C%5Cno%22@example.org?subject=x";
+        QTest::newRow("quoted blank and apostrophe")
+            << "\"\\\\\\\"it's\\ ugly\\\\\\\"\"@example.org"
+            << "x"
+            << "mailto:%22%5C%5C%5C%22it's%5C%20ugly%5C%5C%5C%22%22@example.org?subject=x";
+        QTest::newRow("slash, hash, equals, semicolon, comma")
+            << "a/b#c=d;e,f@example.org"
+            << "x"
+            << "mailto:a%2Fb%23c%3Dd%3Be%2Cf@example.org?subject=x";
+        QTest::newRow("domain outside ASCII")
+            << QString::fromUtf8("user@\u7D0D\u8C46.example.org") << "Test"
+            << "mailto:user@%E7%B4%8D%E8%B1%86.example.org?subject=Test";
+        QTest::newRow("subject outside ASCII")
+            << "user@example.org" << QString::fromUtf8("caf\u00E9")
+            << "mailto:user@example.org?subject=caf%C3%A9";
+        QTest::newRow("subject with delimiters")
+            << "user@example.org"
+            << "a&b=c#d+e%f"
+            << "mailto:user@example.org?subject=a%26b%3Dc%23d%2Be%25f";
+    }
+
+    // Each link is a well-formed URI that reads back as the address and the subject.
+    void theMailLinkIsAMailtoUri() {
+        QFETCH(QString, address);
+        QFETCH(QString, subject);
+        QFETCH(QString, link);
+        const QString made = MailLink(address, subject);
+        QCOMPARE(made, link);
+        const QUrl url(made, QUrl::StrictMode);
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(url.path(QUrl::FullyDecoded), address);
+        QCOMPARE(QUrlQuery(url).queryItemValue("subject", QUrl::FullyDecoded), subject);
+    }
+
+    void theWebLinkIsAWellFormedUri_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("as it is") << "https://www.example.org/tarvik/"
+                                  << "https://www.example.org/tarvik/";
+        QTest::newRow("blanks") << "https://example.org/a b/?q=c d"
+                                << "https://example.org/a%20b/?q=c%20d";
+        QTest::newRow("outside ASCII")
+            << QString::fromUtf8("https://b\u00FCcher.example/\u00FCber#\u00E4")
+            << "https://xn--bcher-kva.example/%C3%BCber#%C3%A4";
+        QTest::newRow("a lone percent") << "https://example.org/100%"
+                                        << "https://example.org/100%25";
+        QTest::newRow("no URI at all") << "https://exa mple.org/"
+                                       << "";
+    }
+
+    void theWebLinkIsAWellFormedUri() {
+        QFETCH(QString, page);
+        QFETCH(QString, link);
+        QCOMPARE(WebLink(page), link);
     }
 
     void aLinkTheDesktopCannotOpenSaysSo_data() {
@@ -419,7 +504,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("handed");
         QTest::newRow("Email") << "Email" << QStringList{kMailLink};
-        QTest::newRow("URL") << "URL" << QStringList{QString::fromUtf8(kWebPage)};
+        QTest::newRow("URL") << "URL" << QStringList{kWebLink};
         QTest::newRow("ProgTitle") << "ProgTitle" << QStringList{};
         QTest::newRow("Copyright") << "Copyright" << QStringList{};
     }

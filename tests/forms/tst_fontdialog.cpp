@@ -29,13 +29,27 @@ Q_DECLARE_METATYPE(vcl::TFontPitch)
 
 namespace vcl {
 
+QString styleNames(TFontStyles styles) {
+    QStringList names;
+    const std::pair<TFontStyle, const char*> all[] = {{TFontStyle::fsBold, "bold"},
+                                                      {TFontStyle::fsItalic, "italic"},
+                                                      {TFontStyle::fsUnderline, "underline"},
+                                                      {TFontStyle::fsStrikeOut, "strike-out"}};
+    for (const auto& [style, name] : all) {
+        if (styles.Contains(style)) {
+            names << QString::fromLatin1(name);
+        }
+    }
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+}
+
 char* toString(const TFont& font) {
     return QTest::toString(QStringLiteral("%1 height %2 at %3 ppi, style %4, charset %5, pitch %6, "
                                           "colour %7")
                                .arg(QString::fromStdString(font.Name()))
                                .arg(font.Height())
                                .arg(font.PixelsPerInch())
-                               .arg(font.Style().Bits())
+                               .arg(styleNames(font.Style()))
                                .arg(font.Charset())
                                .arg(int(font.Pitch()))
                                .arg(font.Color()));
@@ -199,7 +213,7 @@ private slots:
             << "12" << false << true << "Red";
         QTest::newRow("struck-out bold navy at 120 ppi")
             << makeFont("Liberation Serif", -20, {TFontStyle::fsBold, TFontStyle::fsStrikeOut},
-                        vcl::clNavy, 120)
+                        0x800000, 120)
             << "Liberation Serif"
             << "Liberation Serif"
             << "Bold"

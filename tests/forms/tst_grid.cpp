@@ -404,16 +404,17 @@ private slots:
     }
 
     void aScreenReaderReadsCellsAndHeaders() {
-        ShownWindow shown({"A=x\ty", "B=2"});
+        ShownWindow shown({"A=x\ty", "B=2", "C=\u202Eab"});
         QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&shown.Grid());
         QVERIFY(grid);
         QAccessibleTableInterface* table = grid->tableInterface();
         QVERIFY(table);
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->rowCount(), 3);
         QCOMPARE(table->columnCount(), 2);
         QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A"));
         QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QString::fromUtf8("x\u2409y"));
         QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("2"));
+        QCOMPARE(table->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("[RLO]ab"));
         QAccessibleTableCellInterface* cell = table->cellAt(1, 1)->tableCellInterface();
         QVERIFY(cell);
         const QList<QAccessibleInterface*> headers = cell->columnHeaderCells();

@@ -345,12 +345,12 @@ private slots:
         QCOMPARE(font.Height(), -13);
         QCOMPARE(font.Charset(), vcl::ANSI_CHARSET);
         QCOMPARE(font.Color(), vcl::clWindowText);
-        QVERIFY(font.Style().Empty());
+        QVERIFY(font.Style() == vcl::TFontStyles());
         const vcl::TFontDialog& dialog = *shown.window->FontDialog;
         QCOMPARE(dialog.MinFontSize, 0);
         QCOMPARE(dialog.MaxFontSize, 0);
         QCOMPARE(dialog.Options, vcl::TFontDialogOptions(vcl::TFontDialogOption::fdEffects |
-                                                          vcl::TFontDialogOption::fdApplyButton));
+                                                         vcl::TFontDialogOption::fdApplyButton));
     }
 };
 
@@ -421,6 +421,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "en_US.UTF-8");
     vcl::TApplication application(argc, argv);
+    const ProgramFolder folder;
     LayoutTest layout;
     ShortCutTest shortCuts;
     return QTest::qExec(&layout, argc, argv) | QTest::qExec(&shortCuts, argc, argv);

@@ -8,12 +8,40 @@
 #include "vcl/ModulePath.h"
 #include "vcl/TStringGrid.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <csignal>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Display DOS Environment variables");
+
+QString settingsFile() {
+    return QString::fromStdString(vcl::ChangeFileExt(vcl::ModuleFileName(), ".ini"));
+}
+
+// Runs the application's loop with the termination signals as a terminal leaves them (a test
+// run in the background may have them ignored), and ends it with exit code 1 should nothing
+// else end it within ten seconds. Returns the loop's exit code.
+int runWithSignals(vcl::TApplication& application) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(number, SIG_DFL);
+    }
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(10000);
+    application.Run();
+    return deadline.isActive() ? 0 : 1;
+}
+
+void raiseSoon(int number) {
+    QTimer::singleShot(0, [number] { std::raise(number); });
+}
 
 // An object whose event handler fails, as a form's handler might.
 class FailingHandler : public QObject {
@@ -110,6 +138,83 @@ private slots:
         window.show();
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
+    }
+
+    // While the loop runs, a termination signal closes the main form through its close query,
+    // which saves the settings.
+    void aTerminationSignalClosesTheMainForm_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void aTerminationSignalClosesTheMainForm() {
+        QFETCH(int, number);
+        QFile::remove(settingsFile());
+        auto& application = *static_cast<vcl::TApplication*>(qApp);
+        FakeEnvironment environment{{"A=1"}};
+        TMainWindow* window = application.CreateForm<TMainWindow>(environment.Source());
+        raiseSoon(number);
+        QCOMPARE(runWithSignals(application), 0);
+        QVERIFY(!window->isVisible());
+        QVERIFY(QFile::exists(settingsFile()));
+        application.DestroyForms();
+        QVERIFY(QFile::remove(settingsFile()));
+    }
+
+    // A modal dialog that is open ends as its close box ends it, then the main form closes.
+    void aTerminationSignalEndsTheModalDialogFirst() {
+        auto& application = *static_cast<vcl::TApplication*>(qApp);
+        FakeEnvironment environment{{"A=1"}};
+        TMainWindow* window = application.CreateForm<TMainWindow>(environment.Source());
+        application.CreateForm<TAboutBox>();
+        int aboutResult = 0;
+        QTimer::singleShot(0, [&aboutResult] {
+            raiseSoon(SIGTERM);
+            aboutResult = AboutBox->ShowModal();
+        });
+        QCOMPARE(runWithSignals(application), 0);
+        QCOMPARE(aboutResult, vcl::mrCancel);
+        QVERIFY(!window->isVisible());
+        QVERIFY(QFile::exists(settingsFile()));
+        application.DestroyForms();
+        QVERIFY(QFile::remove(settingsFile()));
+    }
+
+    // While a close query's error box asks (here the session manager's question), signals ask
+    // nothing more; Cancel keeps the main form open, and the next signal asks again.
+    void signalsDuringTheErrorBoxAddNoQuestion() {
+        auto& application = *static_cast<vcl::TApplication*>(qApp);
+        QVERIFY(QDir().mkdir(settingsFile()));  // a folder where the file should go
+        FakeEnvironment environment{{"A=1"}};
+        TMainWindow* window = application.CreateForm<TMainWindow>(environment.Source());
+        int boxes = 0;
+        vcl::SetMessageHandler([&boxes](const vcl::MessageRequest&) {
+            if (++boxes > 1) {
+                return vcl::mrOk;
+            }
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+            QTest::qWait(200);  // the box's own loop, which takes the signals
+            return vcl::mrCancel;
+        });
+        bool mayEnd = true;
+        bool openAfterCancel = false;
+        QTimer::singleShot(0, [&] {
+            mayEnd = application.QueryEndSession();
+            openAfterCancel = window->isVisible();
+            raiseSoon(SIGINT);
+        });
+        const int exitCode = runWithSignals(application);
+        vcl::SetMessageHandler({});
+        QCOMPARE(exitCode, 0);
+        QVERIFY(!mayEnd);
+        QVERIFY(openAfterCancel);
+        QCOMPARE(boxes, 2);
+        QVERIFY(!window->isVisible());
+        application.DestroyForms();
+        QVERIFY(QDir().rmdir(settingsFile()));
     }
 
     void formsAreDestroyedInReverseOrderOfCreation() {

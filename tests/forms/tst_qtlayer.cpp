@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -18,6 +19,12 @@
 #include <string_view>
 
 namespace {
+
+// The UTF-16 text as it is; QString's own conversions take a leading U+FEFF or U+FFFE for a
+// byte-order mark.
+QString text(std::u16string_view utf16) {
+    return QStringView(utf16).toString();
+}
 
 // Answers the next message box by clicking the button with this text, and keeps what it saw.
 struct SeenBox {
@@ -82,6 +89,38 @@ private slots:
             << QString::fromUtf8("a\u2409z");
         QTest::newRow("invalid byte") << QByteArray("a\xffz") << QString::fromUtf8("a\uFFFDz")
                                       << QString::fromUtf8("a\uFFFDz");
+        // Format characters and noncharacters read as what their marks say.
+        QTest::newRow("right-to-left override")
+            << QByteArray("\xe2\x80\xaeoverride") << QString::fromUtf8("\u202Eoverride")
+            << QStringLiteral("[RLO]override");
+        QTest::newRow("bidirectional controls")
+            << QByteArray(
+                   "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac"
+                   "\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9")
+            << QString::fromUtf8(
+                   "\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069")
+            << QStringLiteral("[LRM][RLM][ALM][LRE][RLE][PDF][LRO][LRI][RLI][FSI][PDI]");
+        QTest::newRow("zero-width characters") << QByteArray(
+                                                      "a\xe2\x80\x8b"
+                                                      "b\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0")
+                                               << QString::fromUtf8("a\u200Bb\u200C\u200D\u2060")
+                                               << QStringLiteral("a[ZWSP]b[ZWNJ][ZWJ][WJ]");
+        // A leading U+FEFF or U+FFFE is text of the value, not a byte-order mark.
+        QTest::newRow("leading U+FEFF")
+            << QByteArray("\xef\xbb\xbfx") << text(u"\uFEFFx") << QStringLiteral("[BOM]x");
+        QTest::newRow("leading U+FFFE")
+            << QByteArray("\xef\xbf\xbexy") << text(u"\uFFFExy") << QStringLiteral("[FFFE]xy");
+        QTest::newRow("noncharacters")
+            << QByteArray("a\xef\xb7\x90\xef\xbf\xbf\xf0\x9f\xbf\xbe\xf4\x8f\xbf\xbfz")
+            << text(u"a\uFDD0\uFFFF\U0001FFFE\U0010FFFFz")
+            << QStringLiteral("a[FDD0][FFFF][1FFFE][10FFFF]z");
+        // Characters next to the noncharacters are text like any other.
+        QTest::newRow("neighbours of noncharacters")
+            << QByteArray("\xef\xb7\x8f\xef\xb7\xb0\xef\xbf\xbd\xf0\x9f\xbf\xbd")
+            << text(u"\uFDCF\uFDF0\uFFFD\U0001FFFD") << text(u"\uFDCF\uFDF0\uFFFD\U0001FFFD");
+        QTest::newRow("right-to-left letters stay")
+            << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << QString::fromUtf8("שלום")
+            << QString::fromUtf8("שלום");
     }
 
     void cellAndAccessibleText() {
@@ -98,7 +137,7 @@ private slots:
         QTest::addColumn<QColor>("expected");
         const QPalette palette = QApplication::palette();
         QTest::newRow("red is the low byte") << 0x0000FF << QColor(255, 0, 0);
-        QTest::newRow("navy") << int(vcl::clNavy) << QColor(0, 0, 128);
+        QTest::newRow("navy") << 0x800000 << QColor(0, 0, 128);
         QTest::newRow("window text")
             << int(vcl::clWindowText) << palette.color(QPalette::Active, QPalette::WindowText);
         QTest::newRow("button face")
@@ -157,6 +196,87 @@ private slots:
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
         answerNextBox(QString(), seen);  // closed through its title bar
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+    }
+
+    void messageBoxFrameIsCentredOnTheScreen_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("the error box of a refused save")
+            << "Error"
+            << "Unable to write to /usr/local/bin/Tarvik.ini" << int(vcl::TMsgDlgType::mtError);
+        QTest::newRow("the plain message")
+            << "Display DOS Environment variables"
+            << "failed to create e-mail" << int(vcl::TMsgDlgType::mtCustom);
+        QTest::newRow("a text that wraps")
+            << "Error"
+            << "Unable to write to /" + QString("very long folder/").repeated(12)
+            << int(vcl::TMsgDlgType::mtError);
+    }
+
+    // The frame, title bar included, at the size the box shows with.
+    void messageBoxFrameIsCentredOnTheScreen() {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        vcl::MessageRequest request;
+        request.caption = caption;
+        request.text = text;
+        request.type = vcl::TMsgDlgType(type);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QRect frame, client;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return;
+            }
+            // The frame may settle once the box is on the screen; the checks below tell where it
+            // came to rest.
+            static_cast<void>(QTest::qWaitFor([&] {
+                const QPoint off = box->frameGeometry().center() - screen.center();
+                return box->frameGeometry().height() > box->height() && off.manhattanLength() <= 2;
+            }));
+            frame = box->frameGeometry();
+            client = box->geometry();
+            box->close();
+        });
+        vcl::ShowMessageBox(request);
+        const QString seen = QStringLiteral("frame at %1, %2, %3 x %4 on a screen of %5 x %6")
+                                 .arg(frame.left())
+                                 .arg(frame.top())
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(screen.width())
+                                 .arg(screen.height());
+        QVERIFY2(frame.height() > client.height(), qPrintable(seen));
+        QVERIFY2(qAbs(frame.left() + frame.right() - screen.left() - screen.right()) <= 1,
+                 qPrintable(seen));
+        QVERIFY2(qAbs(frame.top() + frame.bottom() - screen.top() - screen.bottom()) <= 1,
+                 qPrintable(seen));
+        QVERIFY(frame.contains(client));
+    }
+
+    // Centred across, and never pushed above the screen.
+    void aMessageBoxTallerThanTheScreenStartsAtItsTop() {
+        vcl::MessageRequest request;
+        request.caption = "Error";
+        request.text = QStringList(80, QStringLiteral("a line")).join('\n');
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QRect frame;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) {
+                return;
+            }
+            static_cast<void>(
+                QTest::qWaitFor([&] { return box->frameGeometry().height() > box->height(); }));
+            frame = box->frameGeometry();
+            box->close();
+        });
+        vcl::ShowMessageBox(request);
+        QVERIFY(frame.height() > screen.height());
+        QCOMPARE(frame.top(), screen.top());
+        QVERIFY(qAbs(frame.left() + frame.right() - screen.left() - screen.right()) <= 1);
     }
 
     void gridRejectsCellsOutsideIt() {

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <functional>
 #include <map>
@@ -72,6 +74,21 @@ private:
     std::function<void()> seen_;
 };
 
+// The frame as the platform has the window: the widget keeps the geometry last asked for when
+// the platform puts the window elsewhere.
+QRect frameOnScreen(const QWidget& window) {
+    return window.windowHandle()->frameGeometry();
+}
+
+// All the screens together.
+QSize screensSize() {
+    QRect screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens |= screen->geometry();
+    }
+    return screens.size();
+}
+
 QByteArray allSettings() {
     return "[Position]\nLeft=40\nTop=30\nWidth=500\nHeight=300\nColSplit=77\n"
            "[Font]\nName=DejaVu Sans\nSize=12\nColor=255\nBold=1\nItalic=1\n"
@@ -97,7 +114,7 @@ private slots:
         QCOMPARE(fixture.Font().Name(), std::string("Arial"));
         QCOMPARE(fixture.Font().Height(), -13);
         QCOMPARE(fixture.Font().Color(), vcl::clWindowText);
-        QVERIFY(fixture.Font().Style().Empty());
+        QVERIFY(fixture.Font().Style() == vcl::TFontStyles());
         QVERIFY(!w.ToolBar->isHidden());
         QVERIFY(w.ShowHint());
         QVERIFY(w.ListSorted);
@@ -243,10 +260,20 @@ private slots:
         QVERIFY(!w.testAttribute(Qt::WA_Moved));
     }
 
-    // The window cannot be smaller than its minimum: a smaller size in the file gives the
-    // minimum, and that is what the window reports and saves.
+    // The window cannot be smaller than its minimum: a smaller, empty or negative size in the
+    // file gives the minimum, and that is what the window reports and saves.
+    void aSizeBelowTheMinimumGivesTheMinimum_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("100 x 50") << QByteArray("[Position]\nWidth=100\nHeight=50\n");
+        QTest::newRow("0 x 0") << QByteArray("[Position]\nWidth=0\nHeight=0\n");
+        QTest::newRow("negative") << QByteArray("[Position]\nWidth=-5\nHeight=-300\n");
+        QTest::newRow("the most negative")
+            << QByteArray("[Position]\nLeft=10\nTop=10\nWidth=-2147483648\nHeight=-2147483648\n");
+    }
+
     void aSizeBelowTheMinimumGivesTheMinimum() {
-        Fixture fixture("[Position]\nWidth=100\nHeight=50\n");
+        QFETCH(QByteArray, settings);
+        Fixture fixture(settings);
         TMainWindow& w = fixture.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.frameGeometry().size(), QSize(350, 100));
@@ -255,6 +282,118 @@ private slots:
         const vcl::TIniFile saved(fixture.folder.SettingsFile().toStdString());
         QCOMPARE(saved.ReadInteger("Position", "Width", 0), 350);
         QCOMPARE(saved.ReadInteger("Position", "Height", 0), 100);
+    }
+
+    // No window is larger than all the screens together with its frame: a larger size in the
+    // file gives that size, from the start, and that is what the window reports and saves.
+    void aSizeBeyondTheScreensGivesTheLargestWindow_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QSize>("asked");
+        QTest::newRow("the largest numbers")
+            << QByteArray("[Position]\nWidth=2147483647\nHeight=2147483647\n")
+            << QSize(2147483647, 2147483647);
+        QTest::newRow("100000 x 60000, placed")
+            << QByteArray("[Position]\nLeft=30\nTop=20\nWidth=100000\nHeight=60000\n")
+            << QSize(100000, 60000);
+        QTest::newRow("the width alone")
+            << QByteArray("[Position]\nWidth=100000\nHeight=300\n") << QSize(100000, 300);
+    }
+
+    void aSizeBeyondTheScreensGivesTheLargestWindow() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QSize, asked);
+        Fixture fixture(settings);
+        TMainWindow& w = fixture.Show();
+        const QSize reported(w.Width(), w.Height());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize frame = frameOnScreen(w).size() - w.windowHandle()->size();
+        QVERIFY(!frame.isEmpty());
+        const QSize expected = asked.boundedTo(screensSize() + frame);
+        QCOMPARE(frameOnScreen(w).size(), expected);
+        QCOMPARE(reported, expected);
+        QVERIFY(w.close());
+        const vcl::TIniFile saved(fixture.folder.SettingsFile().toStdString());
+        QCOMPARE(saved.ReadInteger("Position", "Width", 0), expected.width());
+        QCOMPARE(saved.ReadInteger("Position", "Height", 0), expected.height());
+    }
+
+    // A position is not held against the screen: the frame goes where the file says, also
+    // wholly off the screen.
+    void aWindowMayStandOffTheScreen() {
+        Fixture fixture("[Position]\nLeft=5000\nTop=3000\nWidth=400\nHeight=200\n");
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(frameOnScreen(w), QRect(5000, 3000, 400, 200));
+        QCOMPARE(QRect(w.Left(), w.Top(), w.Width(), w.Height()), QRect(5000, 3000, 400, 200));
+    }
+
+    // A position beyond the coordinates that the platform holds becomes the one the window
+    // really gets, with the size the file gives; that is what the window reports and saves.
+    void aPositionBeyondThePlatformIsWhereTheWindowGoes_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("the largest numbers")
+            << QByteArray("[Position]\nLeft=2147483647\nTop=2147483647\nWidth=400\nHeight=200\n");
+        QTest::newRow("the most negative numbers")
+            << QByteArray("[Position]\nLeft=-2147483648\nTop=-2147483648\nWidth=400\nHeight=200\n");
+    }
+
+    void aPositionBeyondThePlatformIsWhereTheWindowGoes() {
+        QFETCH(QByteArray, settings);
+        Fixture fixture(settings);
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect frame = frameOnScreen(w);
+        QCOMPARE(frame.size(), QSize(400, 200));
+        QCOMPARE(QRect(w.Left(), w.Top(), w.Width(), w.Height()), frame);
+        QVERIFY(w.close());
+        const vcl::TIniFile saved(fixture.folder.SettingsFile().toStdString());
+        QCOMPARE(QPoint(saved.ReadInteger("Position", "Left", 0),
+                        saved.ReadInteger("Position", "Top", 0)),
+                 frame.topLeft());
+    }
+
+    // A coordinate that the file leaves out keeps the place the window would have had without
+    // a file: the frame stands on the work area on that axis, from the start, and that is where
+    // the window reports and saves it.
+    void aLoneCoordinateKeepsTheFrameOnTheWorkArea_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<Qt::Orientation>("given");
+        QTest::addColumn<int>("coordinate");
+        QTest::newRow("Left alone")
+            << QByteArray("[Position]\nLeft=100\n") << Qt::Horizontal << 100;
+        QTest::newRow("Top alone") << QByteArray("[Position]\nTop=100\n") << Qt::Vertical << 100;
+        QTest::newRow("Left off the screen, with the size")
+            << QByteArray("[Position]\nLeft=3000\nWidth=400\nHeight=300\n") << Qt::Horizontal
+            << 3000;
+        QTest::newRow("Top cut short after Left")
+            << QByteArray("[Position]\nLeft=20\nT") << Qt::Horizontal << 20;
+    }
+
+    void aLoneCoordinateKeepsTheFrameOnTheWorkArea() {
+        QFETCH(QByteArray, settings);
+        QFETCH(Qt::Orientation, given);
+        QFETCH(int, coordinate);
+        Fixture fixture(settings);
+        TMainWindow& w = fixture.Show();
+        const QRect reported(w.Left(), w.Top(), w.Width(), w.Height());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect frame = frameOnScreen(w);
+        const QRect area = w.screen()->availableGeometry();
+        if (given == Qt::Horizontal) {
+            QCOMPARE(frame.left(), coordinate);
+            QVERIFY2(frame.top() >= area.top() && frame.bottom() <= area.bottom(),
+                     qPrintable(QStringLiteral("frame top %1").arg(frame.top())));
+        } else {
+            QCOMPARE(frame.top(), coordinate);
+            QVERIFY2(frame.left() >= area.left() && frame.right() <= area.right(),
+                     qPrintable(QStringLiteral("frame left %1").arg(frame.left())));
+        }
+        QCOMPARE(reported, frame);
+        QVERIFY(w.close());
+        const vcl::TIniFile saved(fixture.folder.SettingsFile().toStdString());
+        QCOMPARE(QPoint(saved.ReadInteger("Position", "Left", 0),
+                        saved.ReadInteger("Position", "Top", 0)),
+                 frame.topLeft());
     }
 
     // A refused write: one error box; Cancel keeps the window as it is and the next close saves

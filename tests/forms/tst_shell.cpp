@@ -62,7 +62,8 @@ QString openAndWait(const QString& document, int timeoutMs = 5000) {
     return *outcome ? kOpened : kNotOpened;
 }
 
-const QString kMailLink = QStringLiteral("mailto: someone@example.org?subject=About Tarvik v1.1");
+const QString kMailLink =
+    QStringLiteral("mailto:someone@example.org?subject=About%20Tarvik%20v1.1");
 
 }  // namespace
 
@@ -72,7 +73,8 @@ class ShellTest : public QObject {
 private slots:
     void theOpenerGetsTheDocumentAsOneArgument_data() {
         QTest::addColumn<QString>("document");
-        QTest::newRow("mail link with its blank") << kMailLink;
+        QTest::newRow("mail link") << kMailLink;
+        QTest::newRow("blanks stay in the one argument") << QStringLiteral("mailto: a b?c d");
         QTest::newRow("web page") << QStringLiteral("https://www.example.org/tarvik/");
         QTest::newRow("shell characters stay text")
             << QStringLiteral("https://example.org/$(touch x);a=`id` *'\"|&");

@@ -42,6 +42,12 @@ std::set<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
+ino_t Inode(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
 unsigned Mode(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -208,15 +214,25 @@ TEST_F(ProfileFileTest, ImmutableFileIsRefused) {
     ExpectOnlyTheSettingsFile();
 }
 
-TEST_F(ProfileFileTest, ImmutableFolderIsRefused) {
+// A folder that takes no new file, holding a settings file that may be written: the file is
+// rewritten in place, the same file with the same permissions, and grows and shrinks as its
+// values do. Only a missing file is refused there.
+TEST_F(ProfileFileTest, ImmutableFolderTakesTheWriteInPlace) {
     WriteBytes(file_, kSettings);
+    fs::permissions(file_, static_cast<fs::perms>(0640));
+    const ino_t inode = Inode(file_);
     if (!tarvik_test::SetImmutable(folder_.Path(), true)) {
         GTEST_SKIP() << "this file system or process cannot set the immutable flag";
     }
-    EXPECT_FALSE(Write(file_));
+    EXPECT_TRUE(Write(file_, std::string(5000, 'x')));
+    EXPECT_EQ(Read(file_, "Position", "Left").size(), 1023u);
+    ASSERT_TRUE(Write(file_, "20"));
+    EXPECT_TRUE(vcl::WritePrivateProfileString("Options", "Sorted", "0", file_.string()));
     EXPECT_FALSE(Write(folder_ / "New.ini"));
     tarvik_test::SetImmutable(folder_.Path(), false);
-    EXPECT_EQ(ReadBytes(file_), kSettings);
+    EXPECT_EQ(ReadBytes(file_), "[Position]\r\nLeft=20\r\n[Options]\r\nSorted=0\r\n");
+    EXPECT_EQ(Inode(file_), inode);
+    EXPECT_EQ(Mode(file_), 0640u);
     ExpectOnlyTheSettingsFile();
 }
 
@@ -237,20 +253,66 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsRefused) {
 }
 
 // A settings file anyone may write, in a folder the user may not change: no new file can be
-// made beside it, so it cannot be replaced whole.
-TEST_F(ProfileFileTest, FolderWithoutWriteAccessIsRefused) {
+// made beside it, so it is rewritten in place, and only a missing file is refused.
+TEST_F(ProfileFileTest, FolderWithoutWriteAccessTakesTheWriteInPlace) {
     WriteBytes(file_, kSettings);
     fs::permissions(file_, fs::perms::all);
+    const ino_t inode = Inode(file_);
     fs::permissions(folder_.Path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     if (::geteuid() != 0) {
         fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     }
-    EXPECT_EQ(InChild(true, [&] { return Write(file_); }), false);
+    EXPECT_EQ(InChild(true, [&] { return Write(file_); }), true);
     EXPECT_EQ(InChild(true, [&] { return Write(folder_ / "New.ini"); }), false);
     fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(ReadBytes(file_), kSettings);
+    EXPECT_EQ(ReadBytes(file_), "[Position]\r\nLeft=20\r\n");
+    EXPECT_EQ(Inode(file_), inode);
+    EXPECT_EQ(Mode(file_), 0777u);
     ExpectOnlyTheSettingsFile();
+}
+
+// The disk fills up while a file in a folder that takes no new file grows: the refused write
+// leaves the file as it was.
+TEST_F(ProfileFileTest, FullDiskLeavesAFileRewrittenInPlaceAsItWas) {
+    const std::string previous =
+        std::string(kSettings) + "[Font]\r\nName=" + std::string(64 * 1024, 'n') + "\r\n";
+    WriteBytes(file_, previous);
+    if (!tarvik_test::SetImmutable(folder_.Path(), true)) {
+        GTEST_SKIP() << "this file system or process cannot set the immutable flag";
+    }
+    const auto growUnderLimit = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const auto size = static_cast<rlim_t>(previous.size());
+        const rlimit limit{size, size};
+        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && Write(file_, "1000000");
+    };
+    EXPECT_EQ(InChild(false, growUnderLimit), false);
+    tarvik_test::SetImmutable(folder_.Path(), false);
+    EXPECT_EQ(ReadBytes(file_), previous);
+    ExpectOnlyTheSettingsFile();
+}
+
+// Temporary files that killed saves left beside the settings file go with the next write;
+// files that merely look alike stay.
+TEST_F(ProfileFileTest, TemporariesOfKilledWritesGoWithTheNextWrite) {
+    WriteBytes(file_, kSettings);
+    const std::set<std::string> left = {".Tarvik.ini.1.tmp", ".Tarvik.ini.123456789.tmp"};
+    const std::set<std::string> others = {
+        ".Tarvik.ini.tmp",  ".Tarvik.ini..tmp", ".Tarvik.ini.12a.tmp", ".Tarvik.ini.5.tmp.bak",
+        "Tarvik.ini.5.tmp", ".Other.ini.5.tmp", ".Tarvik.ini.5.6.tmp"};
+    for (const std::string& name : left) {
+        WriteBytes(folder_ / name, "[Position]\r\nLeft=");
+    }
+    for (const std::string& name : others) {
+        WriteBytes(folder_ / name, "mine");
+    }
+    fs::create_directory(folder_ / ".Tarvik.ini.7.tmp");
+    ASSERT_TRUE(Write(file_));
+    std::set<std::string> expected = others;
+    expected.insert({"Tarvik.ini", ".Tarvik.ini.7.tmp"});
+    EXPECT_EQ(Entries(folder_.Path()), expected);
+    EXPECT_EQ(Read(file_, "Position", "Left"), "20");
 }
 
 // The disk fills up in the middle of a save: here the file-size limit stops the write of the

@@ -1,6 +1,6 @@
 // Kills a process in the middle of saving the settings, many times, at random moments: every
 // time, the file that is left holds all thirteen values, whole, and none newer than the values
-// written before it.
+// written before it; and once one more save has run, nothing else is left beside the file.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,14 @@ pid_t Start(const std::vector<std::string>& args) {
     return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 int Wait(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -88,8 +97,16 @@ TEST(ProfileKillTest, FileStaysWholeWhenTheSavingProcessIsKilled) {
     const int saved = Rounds(tarvik_test::ReadBytes(file)).front();
     EXPECT_GT(saved, kKills / 2) << "the saves hardly ran before each kill";
     EXPECT_GT(killedMidway, kKills / 4) << "too few kills landed in the middle of a save";
+    const std::size_t leftBehind = Entries(folder.Path()).size() - 1;
     std::cout << kKills << " kills, " << saved << " rounds begun, " << killedMidway
-              << " kills in the middle of a round\n";
+              << " kills in the middle of a round, " << leftBehind
+              << " other files beside the settings file\n";
+
+    const int last = Wait(Start({driver, file, "1"}));
+    ASSERT_TRUE(WIFEXITED(last) && WEXITSTATUS(last) == 0) << "the last save did not run";
+    EXPECT_FALSE(Rounds(tarvik_test::ReadBytes(file)).empty());
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"Tarvik.ini"})
+        << "a killed save left a file that the next save kept";
 }
 
 }  // namespace

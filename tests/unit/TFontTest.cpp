@@ -87,45 +87,26 @@ TEST(TFontTest, DefaultIsTheGridFont) {
     EXPECT_EQ(font.PixelsPerInch(), 96);
     EXPECT_EQ(font.Charset(), vcl::ANSI_CHARSET);
     EXPECT_EQ(font.Color(), vcl::clWindowText);
-    EXPECT_TRUE(font.Style().Empty());
+    EXPECT_EQ(font.Style(), vcl::TFontStyles());
     EXPECT_EQ(font.Pitch(), vcl::TFontPitch::fpDefault);
 }
 
-struct StyleCase {
-    TFontStyles styles;
-    unsigned bits;
-};
-
-class FontStylesTest : public testing::TestWithParam<StyleCase> {};
-
-TEST_P(FontStylesTest, StylesMapToBitsInDeclarationOrder) {
-    EXPECT_EQ(GetParam().styles.Bits(), GetParam().bits);
-    EXPECT_EQ(TFontStyles::FromBits(GetParam().bits), GetParam().styles);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sets, FontStylesTest,
-    testing::Values(StyleCase{{}, 0}, StyleCase{{TFontStyle::fsBold}, 1},
-                    StyleCase{{TFontStyle::fsItalic}, 2}, StyleCase{{TFontStyle::fsUnderline}, 4},
-                    StyleCase{{TFontStyle::fsStrikeOut}, 8},
-                    StyleCase{{TFontStyle::fsBold, TFontStyle::fsStrikeOut}, 9}));
-
-TEST(FontStylesTest, IncludeExcludeAndContains) {
-    TFontStyles styles;
-    styles.Include(TFontStyle::fsUnderline);
-    styles.Include(TFontStyle::fsBold);
-    styles.Exclude(TFontStyle::fsBold);
-    styles.Exclude(TFontStyle::fsItalic);
-    EXPECT_TRUE(styles.Contains(TFontStyle::fsUnderline));
+// Each style is its own member of the set; a set made empty holds none.
+TEST(FontStylesTest, IncludeAddsOneStyleAtATime) {
+    using vcl::TFontStyle;
+    vcl::TFontStyles styles;
+    const TFontStyle all[] = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline,
+                              TFontStyle::fsStrikeOut};
+    for (TFontStyle s : all) {
+        EXPECT_FALSE(styles.Contains(s));
+    }
+    styles.Include(TFontStyle::fsItalic);
+    styles.Include(TFontStyle::fsStrikeOut);
     EXPECT_FALSE(styles.Contains(TFontStyle::fsBold));
-    EXPECT_FALSE(styles.Contains(TFontStyle::fsItalic));
-    EXPECT_FALSE(styles.Empty());
-    styles.Exclude(TFontStyle::fsUnderline);
-    EXPECT_TRUE(styles.Empty());
-}
-
-TEST(FontStylesTest, FromBitsDropsUnknownBits) {
-    EXPECT_EQ(TFontStyles::FromBits(0x1F).Bits(), 0xFu);
+    EXPECT_TRUE(styles.Contains(TFontStyle::fsItalic));
+    EXPECT_FALSE(styles.Contains(TFontStyle::fsUnderline));
+    EXPECT_TRUE(styles.Contains(TFontStyle::fsStrikeOut));
+    EXPECT_EQ(styles, (vcl::TFontStyles{TFontStyle::fsStrikeOut, TFontStyle::fsItalic}));
 }
 
 struct ColorCase {
@@ -139,11 +120,12 @@ TEST_P(SystemColorTest, TellsSystemColoursFromRgb) {
     EXPECT_EQ(vcl::IsSystemColor(GetParam().color), GetParam().system);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colors, SystemColorTest,
-    testing::Values(ColorCase{vcl::clBlack, false}, ColorCase{vcl::clNavy, false},
-                    ColorCase{vcl::clWhite, false}, ColorCase{vcl::clWindow, true},
-                    ColorCase{vcl::clWindowText, true}, ColorCase{vcl::clBtnFace, true},
-                    ColorCase{vcl::clHighlight, true}, ColorCase{vcl::clHighlightText, true}));
+INSTANTIATE_TEST_SUITE_P(Colors, SystemColorTest,
+                         testing::Values(ColorCase{0x000000, false}, ColorCase{0x800000, false},
+                                         ColorCase{0xFFFFFF, false}, ColorCase{vcl::clWindow, true},
+                                         ColorCase{vcl::clWindowText, true},
+                                         ColorCase{vcl::clBtnFace, true},
+                                         ColorCase{vcl::clHighlight, true},
+                                         ColorCase{vcl::clHighlightText, true}));
 
 }  // namespace

@@ -6,34 +6,12 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
-#include <random>
+
+#include "LockedFile.h"
+#include "TempFiles.h"
 
 namespace vcl::detail {
 namespace {
-
-// Closes a descriptor when it goes out of scope, unless Close() did already.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool ReadAll(int fd, std::string& bytes, std::size_t sizeHint) {
     bytes.resize(std::max<std::size_t>(sizeHint + 1, 4096));
@@ -57,9 +35,11 @@ bool ReadAll(int fd, std::string& bytes, std::size_t sizeHint) {
     }
 }
 
+// Writes bytes from the start of the file, wherever the descriptor's offset stands.
 bool WriteAll(int fd, std::string_view bytes) {
+    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -67,8 +47,13 @@ bool WriteAll(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
     }
     return true;
+}
+
+bool ReadWhole(const LockedFile& file, std::string& bytes) {
+    return ReadAll(file.fd(), bytes, static_cast<std::size_t>(file.info().st_size));
 }
 
 // path with its symbolic links followed to the last one, or nullopt for a loop. The result is
@@ -85,46 +70,6 @@ std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path) {
             return std::nullopt;
         }
         path = path.parent_path() / target;  // an absolute target replaces the whole
-    }
-    return std::nullopt;
-}
-
-// Whether a file at target may be replaced; fills existing when there is one.
-bool MayReplace(const std::filesystem::path& target, std::optional<struct stat>& existing) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) {
-        return errno == ENOENT;
-    }
-    // Renaming over the file needs only the folder's permission; the user's say over the file
-    // itself is its own write permission (and the immutable flag, which stops even root).
-    if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return false;
-    }
-    existing = st;
-    return true;
-}
-
-struct TempFile {
-    std::filesystem::path path;
-    int fd = -1;
-};
-
-// A new file beside target, named after it and hidden. New files get 0666 less the umask, which
-// the kernel applies; the temporary of an existing file starts private and takes its mode later.
-std::optional<TempFile> CreateTempFile(const std::filesystem::path& target, bool replacing) {
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::filesystem::path folder = target.parent_path();
-    const std::string stem = "." + target.filename().string() + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        TempFile temp{folder / (stem + std::to_string(random() % 1000000000u) + ".tmp")};
-        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         replacing ? 0600 : 0666);
-        if (temp.fd >= 0) {
-            return temp;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
     }
     return std::nullopt;
 }
@@ -146,48 +91,88 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool FillTempFile(const TempFile& temp, std::string_view bytes,
-                  const std::optional<struct stat>& existing) {
-    Descriptor fd(temp.fd);
-    const bool written = WriteAll(fd.get(), bytes) &&
-                         (!existing || TakeOwnerAndMode(fd.get(), *existing)) &&
-                         ::fsync(fd.get()) == 0;
-    return fd.Close() && written;
+bool ReplaceWith(TempFile temp, const std::filesystem::path& target, std::string_view bytes,
+                 const struct stat& original) {
+    const bool written = WriteAll(temp.fd.get(), bytes) &&
+                         TakeOwnerAndMode(temp.fd.get(), original) && ::fsync(temp.fd.get()) == 0;
+    if (!temp.fd.Close() || !written || ::rename(temp.path.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.path.c_str());
+        return false;
+    }
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+// Room for a longer file, so that a full disk refuses it before a byte changes. A file system
+// that cannot reserve leaves it to the write.
+bool Reserve(int fd, off_t from, off_t length) {
+    return ::fallocate(fd, 0, from, length) == 0 || errno == EOPNOTSUPP;
+}
+
+// The new bytes over the old ones, then the file cut to their length; a failure puts the old
+// bytes back as far as the disk lets it.
+bool RewriteInPlace(int fd, std::string_view old, std::string_view bytes) {
+    const auto oldSize = static_cast<off_t>(old.size());
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (newSize > oldSize && !Reserve(fd, oldSize, newSize - oldSize)) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+        return false;
+    }
+    if (WriteAll(fd, bytes) && ::ftruncate(fd, newSize) == 0 && ::fsync(fd) == 0) {
+        return true;
+    }
+    if (WriteAll(fd, old)) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, oldSize);
+        ::fsync(fd);
+    }
+    return false;
+}
+
+bool Store(const LockedFile& file, const std::filesystem::path& target, std::string_view old,
+           std::string_view bytes) {
+    if (file.locked()) {
+        RemoveLeftTemporaries(target);
+    }
+    std::optional<TempFile> temp = CreateTempFile(target);
+    if (!temp) {
+        return RewriteInPlace(file.fd(), old, bytes);
+    }
+    return ReplaceWith(std::move(*temp), target, bytes, file.info());
 }
 
 }  // namespace
 
 FileBytes ReadFileBytes(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        return {errno == ENOENT ? FileBytes::Status::Missing : FileBytes::Status::Unreadable, {}};
+    const LockedFile file = LockedFile::ForReading(path);
+    if (file.status() != LockedFile::Status::Open) {
+        return {file.status() == LockedFile::Status::Missing ? FileBytes::Status::Missing
+                                                             : FileBytes::Status::Unreadable,
+                {}};
     }
-    struct stat st {};
-    FileBytes file{FileBytes::Status::Unreadable, {}};
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ReadAll(fd.get(), file.bytes, static_cast<std::size_t>(st.st_size))) {
-        file.status = FileBytes::Status::Read;
+    FileBytes contents{FileBytes::Status::Unreadable, {}};
+    if (ReadWhole(file, contents.bytes)) {
+        contents.status = FileBytes::Status::Read;
     }
-    return file;
+    return contents;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+bool UpdateFileContents(const std::string& path, const FileChange& change) {
     const std::optional<std::filesystem::path> target = FollowLinks(path);
-    std::optional<struct stat> existing;
-    if (!target || !MayReplace(*target, existing)) {
+    if (!target) {
         return false;
     }
-    const std::optional<TempFile> temp = CreateTempFile(*target, existing.has_value());
-    if (!temp) {
+    const LockedFile file = LockedFile::ForWriting(target->string());
+    if (file.status() != LockedFile::Status::Open) {
         return false;
     }
-    if (!FillTempFile(*temp, bytes, existing) ||
-        ::rename(temp->path.c_str(), target->c_str()) != 0) {
-        ::unlink(temp->path.c_str());
-        return false;
+    std::string old;
+    std::optional<std::string> bytes;
+    const bool done =
+        ReadWhole(file, old) && (bytes = change(old)) && Store(file, *target, old, *bytes);
+    if (!done && file.created()) {
+        ::unlink(target->c_str());  // still the file this call created: the lock is held
     }
-    SyncFolder(target->parent_path());
-    return true;
+    return done;
 }
 
 }  // namespace vcl::detail

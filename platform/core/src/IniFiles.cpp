@@ -9,7 +9,7 @@
 namespace vcl {
 namespace {
 
-// The class library reads every value through a buffer of this size.
+// Every value is read through a buffer of this size, so a longer one arrives cut to 1023 bytes.
 constexpr std::size_t kValueBufferSize = 1024;
 
 }  // namespace

@@ -43,12 +43,9 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName) {
-    const detail::FileBytes file = detail::ReadFileBytes(fileName);
-    if (file.status == detail::FileBytes::Status::Unreadable) {
-        return false;
-    }
-    const std::optional<std::string> text = SetProfileValue(file.bytes, section, key, value);
-    return text && detail::ReplaceFileContents(fileName, *text);
+    return detail::UpdateFileContents(fileName, [&](std::string_view text) {
+        return SetProfileValue(text, section, key, value);
+    });
 }
 
 }  // namespace vcl

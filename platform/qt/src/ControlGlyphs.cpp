@@ -1,50 +1,100 @@
 #include "ControlGlyphs.h"
 
+#include "BidiRuns.h"
+#include "CodePoints.h"
 #include "vcl/VisibleText.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
-#include <array>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vcl {
 namespace {
 
-constexpr std::array<const char*, 32> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+// U+FFFC is a neutral sign for the bidirectional algorithm, as a symbol is.
+constexpr char16_t kNeutralStandIn = 0xFFFC;
 
-// The label drawn for a character shown as a symbol, or null for one drawn as it is.
-const char* mnemonicFor(char16_t c) {
-    if (!IsShownAsSymbol(c)) {
-        return nullptr;
+// A symbol, or a stretch of text between symbols, in one direction: text[start, start + length).
+struct Piece {
+    int start = 0;
+    int length = 0;
+    bool symbol = false;
+    bool rightToLeft = false;
+};
+
+// The symbols and the stretches between them, in the order of the text.
+std::vector<Piece> piecesOf(const QString& text) {
+    std::vector<Piece> pieces;
+    int stretchStart = 0;
+    for (int i = 0; i < text.size();) {
+        const char32_t c = CodePointAt(text, i);
+        const int length = int(Utf16Length(c));
+        if (IsShownAsSymbol(c)) {
+            if (i > stretchStart) {
+                pieces.push_back({stretchStart, i - stretchStart, false});
+            }
+            pieces.push_back({i, length, true});
+            stretchStart = i + length;
+        }
+        i += length;
     }
-    if (c < kControlNames.size()) {
-        return kControlNames[c];
+    if (text.size() > stretchStart) {
+        pieces.push_back({stretchStart, int(text.size()) - stretchStart, false});
     }
-    switch (c) {
-        case 0x7F:
-            return "DEL";
-        case 0x2028:
-            return "LSEP";
-        case 0x2029:
-            return "PSEP";
-        default:
-            return "CTL";
-    }
+    return pieces;
 }
 
-// Draws one boxed mnemonic at x and returns its width.
-int drawMnemonic(QPainter& painter, const QRect& rect, int x, const char* mnemonic) {
+// The text as the bidirectional algorithm sees it: symbols stand as neutral signs, so that the
+// format characters among them order nothing.
+std::u16string orderedAs(const QString& text, const std::vector<Piece>& pieces) {
+    std::u16string ordered = text.toStdU16String();
+    for (const Piece& piece : pieces) {
+        if (piece.symbol) {
+            std::fill_n(ordered.begin() + piece.start, piece.length, kNeutralStandIn);
+        }
+    }
+    return ordered;
+}
+
+// The parts of pieces within run, from left to right. A symbol belongs to the run it begins in.
+std::vector<Piece> piecesIn(const std::vector<Piece>& pieces, const BidiRun& run) {
+    const int end = run.start + run.length;
+    std::vector<Piece> within;
+    for (const Piece& piece : pieces) {
+        const int from = std::max(piece.start, run.start);
+        const int to = std::min(piece.start + piece.length, end);
+        if (from < to && (!piece.symbol || from == piece.start)) {
+            within.push_back({from, to - from, piece.symbol, run.rightToLeft});
+        }
+    }
+    if (run.rightToLeft) {
+        std::reverse(within.begin(), within.end());
+    }
+    return within;
+}
+
+std::vector<Piece> inVisualOrder(const QString& text) {
+    const std::vector<Piece> pieces = piecesOf(text);
+    std::vector<Piece> ordered;
+    for (const BidiRun& run : VisualRuns(orderedAs(text, pieces))) {
+        const std::vector<Piece> within = piecesIn(pieces, run);
+        ordered.insert(ordered.end(), within.begin(), within.end());
+    }
+    return ordered;
+}
+
+// Draws one boxed label at x, standing on the baseline, and returns its width.
+int drawSymbol(QPainter& painter, int x, int baseline, const QString& label) {
     const QFont textFont = painter.font();
     QFont small = textFont;
     small.setPixelSize(qMax(6, QFontMetrics(textFont).ascent() * 3 / 5));
     const QFontMetrics metrics(small);
-    const QString label = QString::fromLatin1(mnemonic);
-    const int ascent = QFontMetrics(textFont).ascent();
-    const QRect box(x + 1, rect.top() + qMax(0, ascent - metrics.height()),
-                    metrics.horizontalAdvance(label) + 4, metrics.height());
+    const QRect box(x + 1, baseline - metrics.height(), metrics.horizontalAdvance(label) + 4,
+                    metrics.height());
     painter.save();
     QColor ink = painter.pen().color();
     ink.setAlphaF(0.7);
@@ -56,30 +106,34 @@ int drawMnemonic(QPainter& painter, const QRect& rect, int x, const char* mnemon
     return box.width() + 2;
 }
 
+// Draws a stretch of one direction at x on the baseline and returns its advance. Every
+// character of the stretch has that direction's level, so the stretch's own paragraph direction
+// gives it the order the whole line has.
+qreal drawStretch(QPainter& painter, qreal x, int baseline, const QString& stretch,
+                  bool rightToLeft) {
+    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(QPointF(x, baseline), stretch);
+    return QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(stretch);
+}
+
 }  // namespace
 
-void DrawVisibleText(QPainter& painter, const QRect& rect, const QString& text) {
-    const QFontMetrics metrics(painter.font());
-    int x = rect.left();
-    qsizetype runStart = 0;
-    const auto flushRun = [&](qsizetype end) {
-        if (end > runStart) {
-            const QString run = text.mid(runStart, end - runStart);
-            painter.drawText(QRect(x, rect.top(), rect.right() - x + 1, rect.height()),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, run);
-            x += metrics.horizontalAdvance(run);
+void DrawVisibleText(QPainter& painter, QPoint origin, int right, const QString& text) {
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    qreal x = origin.x();
+    for (const Piece& piece : inVisualOrder(text)) {
+        if (x > right) {
+            break;
         }
-    };
-    for (qsizetype i = 0; i < text.size() && x <= rect.right(); ++i) {
-        if (const char* mnemonic = mnemonicFor(text[i].unicode())) {
-            flushRun(i);
-            x += drawMnemonic(painter, rect, x, mnemonic);
-            runStart = i + 1;
+        if (piece.symbol) {
+            const QString label = SymbolLabel(CodePointAt(text, piece.start));
+            x = qRound(x) + drawSymbol(painter, qRound(x), origin.y(), label);
+        } else {
+            const QString stretch = text.mid(piece.start, piece.length);
+            x += drawStretch(painter, x, origin.y(), stretch, piece.rightToLeft);
         }
     }
-    if (x <= rect.right()) {
-        flushRun(text.size());
-    }
+    painter.setLayoutDirection(direction);
 }
 
 }  // namespace vcl

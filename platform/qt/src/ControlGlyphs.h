@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QPainter;
-class QRect;
 
 namespace vcl {
 
-// Draws text on one line from the top-left of rect, clipped to it. Control characters (see
-// IsShownAsSymbol) are drawn as small boxed mnemonics (LF, TAB, ESC...), which every font can
-// show; any other character, a control picture such as U+2409 included, as its glyph.
-void DrawVisibleText(QPainter& painter, const QRect& rect, const QString& text);
+// Draws text on one line from origin (its left end, on the baseline) rightwards, until it
+// passes x = right; the caller clips. The line is ordered on its own, from left to right as the
+// Unicode bidirectional algorithm orders it, so right-to-left text stays within it. Characters
+// IsShownAsSymbol holds for are drawn as small boxed labels (SymbolLabel), which every font can
+// show, and take part in that order as neutral signs: they never reorder their neighbours, and
+// right-to-left text around one keeps its reading order. Any other character, a control
+// picture such as U+2409 included, is drawn as its glyph.
+void DrawVisibleText(QPainter& painter, QPoint origin, int right, const QString& text);
 
 }  // namespace vcl

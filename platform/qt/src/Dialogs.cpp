@@ -1,11 +1,9 @@
 #include "vcl/Dialogs.h"
 
+#include "CentredMessageBox.h"
 #include "vcl/Forms.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace vcl {
 namespace {
@@ -15,33 +13,14 @@ MessageHandler& installedHandler() {
     return handler;
 }
 
+int unattended = 0;
+
 QMessageBox::Icon iconFor(TMsgDlgType type) {
-    switch (type) {
-        case TMsgDlgType::mtWarning:
-            return QMessageBox::Warning;
-        case TMsgDlgType::mtError:
-            return QMessageBox::Critical;
-        case TMsgDlgType::mtInformation:
-            return QMessageBox::Information;
-        case TMsgDlgType::mtConfirmation:
-            return QMessageBox::Question;
-        case TMsgDlgType::mtCustom:
-            break;
-    }
-    return QMessageBox::NoIcon;
+    return type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
 int resultOf(TMsgDlgBtn button) {
     return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel;
-}
-
-void centreOnScreen(QMessageBox& box) {
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
 }
 
 }  // namespace
@@ -50,11 +29,22 @@ void SetMessageHandler(MessageHandler handler) {
     installedHandler() = std::move(handler);
 }
 
+UnattendedMessages::UnattendedMessages() {
+    ++unattended;
+}
+
+UnattendedMessages::~UnattendedMessages() {
+    --unattended;
+}
+
 int ShowMessageBox(const MessageRequest& request) {
+    if (unattended > 0) {
+        return resultOf(request.defaultButton);
+    }
     if (installedHandler()) {
         return installedHandler()(request);
     }
-    QMessageBox box(iconFor(request.type), request.caption, request.text);
+    CentredMessageBox box(iconFor(request.type), request.caption, request.text);
     std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
     for (TMsgDlgBtn button : request.buttons) {
         const bool ok = button == TMsgDlgBtn::mbOK;
@@ -69,7 +59,6 @@ int ShowMessageBox(const MessageRequest& request) {
             box.setEscapeButton(pushButton);
         }
     }
-    centreOnScreen(box);
     box.exec();
     for (const auto& [pushButton, button] : buttons) {
         if (box.clickedButton() == pushButton) {

@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 
 #include "FrameExtents.h"
+#include "WindowSystem.h"
 #include "vcl/Dialogs.h"
 #include "vcl/VisibleText.h"
 
@@ -8,9 +9,17 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QSessionManager>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include "TerminationRequests.h"
+#endif
 
 namespace vcl {
 
@@ -26,14 +35,24 @@ QString defaultTitle() {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(defaultTitle()) {
-    // Qt closes no window for the session manager; a refused close query cancels the end.
+    ConnectSessionManager();
+}
+
+// The session manager's question runs the close query; a refusal cancels the end. Where the
+// manager lets the program neither interact nor report errors (the query's one dialog is its
+// error box), the query asks nobody: a failed save lets the session end, as "OK" would. Qt
+// closes no window for the question. The interaction is left to end with the answer, so that
+// a cancel reaches the manager with it.
+void TApplication::ConnectSessionManager() {
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction()) {
-            const bool mayEnd = QueryEndSession();
-            manager.release();
-            if (!mayEnd) {
-                manager.cancel();
-            }
+        if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
+            sessionEnding_ = QueryEndSession();
+        } else {
+            const UnattendedMessages nobodyToAsk;
+            sessionEnding_ = QueryEndSession();
+        }
+        if (!sessionEnding_) {
+            manager.cancel();
         }
     });
 }
@@ -66,10 +85,47 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
+#ifdef Q_OS_UNIX
+    const TerminationRequests requests;
+    connect(&requests, &TerminationRequests::requested, this, &TApplication::CloseOnRequest);
+#endif
     if (QWidget* mainForm = MainForm()) {
         mainForm->show();
     }
     exec();
+}
+
+// A menu that is open and the modal dialogs, topmost first, go as Esc or the close box ends
+// them; one that stays keeps the main form open. Closing the main form then runs its close
+// query. While a close query asks (its error box is up), the request adds nothing: that box
+// stays the one question, and Qt would take a second close of the window as done.
+void TApplication::CloseOnRequest() {
+    if (closeQueries_ > 0) {
+        return;
+    }
+    while (QWidget* popup = activePopupWidget()) {
+        if (!popup->close() || activePopupWidget() == popup) {
+            return;
+        }
+    }
+    while (QWidget* modal = activeModalWidget()) {
+        if (!modal->close() || activeModalWidget() == modal) {
+            return;
+        }
+    }
+    if (QWidget* mainForm = MainForm(); mainForm != nullptr && mainForm->isVisible()) {
+        mainForm->close();
+    }
+}
+
+// Once the session manager's question is answered, its end (Qt's Quit) ends the loop with no
+// other close query; Qt would ask every window again.
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::Quit && sessionEnding_) {
+        QCoreApplication::exit(0);
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 void TApplication::DestroyForms() {
@@ -80,6 +136,8 @@ void TApplication::DestroyForms() {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    const bool closeQuery = event->type() == QEvent::Close && receiver == MainForm();
+    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + (closeQuery ? 1 : 0));
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -108,6 +166,23 @@ TScreen& Screen() {
     return screen;
 }
 
+// The largest size follows the screens: their number and their sizes.
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    const auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &TForm::LimitToScreens);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        follow(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        LimitToScreens();
+    });
+    // Queued, so that the screens are counted once the removal is done.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TForm::LimitToScreens,
+            Qt::QueuedConnection);
+}
+
 void TForm::SetShowHint(bool show) {
     showHint_ = show;
     if (!show) {
@@ -117,8 +192,18 @@ void TForm::SetShowHint(bool show) {
 
 namespace {
 
-bool windowsCanBePlaced() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+// A coordinate of the frame, limited so that the client area, inset further in, is still held
+// by the window system.
+int limitedCoordinate(int coordinate, int inset) {
+    const CoordinateRange range = PositionRange();
+    return std::clamp(coordinate, range.lowest, range.highest - inset);
+}
+
+// Where a window that has no place yet reads as standing: beyond the coordinates that the
+// window system holds, so that no place a window can have is taken for it.
+QPoint noPlace() {
+    const int beyond = PositionRange().lowest - 1;
+    return {beyond, beyond};
 }
 
 }  // namespace
@@ -153,51 +238,80 @@ QSize TForm::FrameSize() const {
     return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
+// Once the window is on the screen its native window follows the window system: the widget
+// keeps the geometry last asked for when the window manager keeps the window elsewhere.
+QRect TForm::ClientGeometry() const {
+    return placed_ && isVisible() && windowHandle() != nullptr ? windowHandle()->geometry()
+                                                               : geometry();
+}
+
 QRect TForm::Bounds() const {
-    if (asked_) {
-        return *asked_;
-    }
-    QRect bounds = geometry().marginsAdded(FrameMargins());
+    const QRect actual = ClientGeometry().marginsAdded(FrameMargins());
+    QRect bounds = asked_.value_or(actual);
     // A Wayland client learns no position of its own: its place reads as set, 0, 0 until then.
-    if (!windowsCanBePlaced()) {
+    if (!WindowsCanBePlaced()) {
         bounds.moveTopLeft(keptPlace_.value_or(QPoint(0, 0)));
+    } else if (!placeAsked_) {
+        bounds.moveTopLeft(placed_ ? actual.topLeft() : noPlace());
     }
     return bounds;
 }
 
+// A window has a place once one was set or the window manager gave it one; where windows
+// cannot be placed, the place is the one kept.
+bool TForm::HasPlace() const {
+    return placed_ || placeAsked_ || !WindowsCanBePlaced();
+}
+
 void TForm::SetLeft(int left) {
     QRect bounds = Bounds();
-    bounds.moveLeft(left);
+    if (left != bounds.left()) {
+        bounds.moveLeft(limitedCoordinate(left, FrameMargins().left()));
+    }
     SetBounds(bounds);
 }
 
 void TForm::SetTop(int top) {
     QRect bounds = Bounds();
-    bounds.moveTop(top);
+    if (top != bounds.top()) {
+        bounds.moveTop(limitedCoordinate(top, FrameMargins().top()));
+    }
     SetBounds(bounds);
 }
 
 void TForm::SetWidth(int width) {
     QRect bounds = Bounds();
-    bounds.setWidth(width);
+    bounds.setWidth(std::clamp(width, 0, LargestClientSize().width() + FrameSize().width()));
     SetBounds(bounds);
 }
 
 void TForm::SetHeight(int height) {
     QRect bounds = Bounds();
-    bounds.setHeight(height);
+    bounds.setHeight(std::clamp(height, 0, LargestClientSize().height() + FrameSize().height()));
     SetBounds(bounds);
 }
 
-void TForm::SetBounds(const QRect& bounds) {
+// A window manager places a window on both axes or on neither: when one coordinate is set on a
+// window without a place, the other takes the place that the window manager is expected to give.
+void TForm::SetBounds(const QRect& requested) {
     const QRect current = Bounds();
-    if (bounds == current) {
+    if (requested == current) {
         return;
     }
+    QRect bounds = requested;
     if (bounds.topLeft() != current.topLeft()) {
+        if (!HasPlace()) {
+            const QPoint expected = DefaultFramePlace(screen(), current.size());
+            if (bounds.left() == current.left()) {
+                bounds.moveLeft(expected.x());
+            }
+            if (bounds.top() == current.top()) {
+                bounds.moveTop(expected.y());
+            }
+        }
         placeAsked_ = true;
     }
-    if (!windowsCanBePlaced()) {
+    if (!WindowsCanBePlaced()) {
         keptPlace_ = bounds.topLeft();
     }
     asked_ = bounds;
@@ -212,12 +326,21 @@ void TForm::ApplyBounds(const QRect& bounds) {
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
     }
+    LimitToScreens();
     const QRect client = bounds.marginsRemoved(FrameMargins());
     const QSize size = client.size().expandedTo(QSize(1, 1));
-    if (windowsCanBePlaced() && placeAsked_) {
+    if (WindowsCanBePlaced() && placeAsked_) {
         setGeometry(QRect(client.topLeft(), size));
     } else {
         resize(size);
+    }
+}
+
+// The window system's own limit, which also holds for the window manager and other programs.
+void TForm::LimitToScreens() {
+    const QSize largest = LargestClientSize();
+    if (maximumSize() != largest) {
+        setMaximumSize(largest);
     }
 }
 
@@ -230,13 +353,17 @@ bool TForm::OnScreen() const {
 // the frame now known; from then on the window's geometry, as its minimum and the window
 // manager leave it, is its own.
 void TForm::SettleBounds() {
-    if (!asked_ || !OnScreen()) {
+    if (!OnScreen()) {
         return;
     }
-    const QRect frame = frameGeometry();
-    const bool placed =
-        !windowsCanBePlaced() || !placeAsked_ || frame.topLeft() == asked_->topLeft();
-    const bool asAsked = placed && frame.size() == asked_->size();
+    placed_ = true;
+    if (!asked_) {
+        return;
+    }
+    const QRect frame = ClientGeometry().marginsAdded(KnownFrame());
+    const bool whereAsked =
+        !WindowsCanBePlaced() || !placeAsked_ || frame.topLeft() == asked_->topLeft();
+    const bool asAsked = whereAsked && frame.size() == asked_->size();
     if (!asAsked && !FrameKnown() && !estimate_.isNull()) {
         return;  // the frame that the window manager announced is not there yet
     }
@@ -252,6 +379,7 @@ bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         SettleBounds();
     } else if (event->type() == QEvent::Show && windowHandle() != nullptr) {
+        LimitToScreens();
         windowHandle()->removeEventFilter(this);
         windowHandle()->installEventFilter(this);
     }

@@ -8,18 +8,18 @@
 namespace vcl {
 namespace {
 
-constexpr std::pair<int, QPalette::ColorRole> kSystemColourRoles[] = {
-    {0x05, QPalette::Base},             // window
-    {0x08, QPalette::WindowText},       // window text
-    {0x0D, QPalette::Highlight},        // highlight
-    {0x0E, QPalette::HighlightedText},  // highlight text
-    {0x0F, QPalette::Button},           // button face
-    {0x10, QPalette::Dark},             // button shadow
-    {0x12, QPalette::ButtonText},       // button text
-    {0x14, QPalette::Light},            // button highlight
-    {0x17, QPalette::ToolTipText},      // info text
-    {0x18, QPalette::ToolTipBase},      // info background
+constexpr std::pair<TColor, QPalette::ColorRole> kSystemColourRoles[] = {
+    {clWindow, QPalette::Base},          {clWindowText, QPalette::WindowText},
+    {clHighlight, QPalette::Highlight},  {clHighlightText, QPalette::HighlightedText},
+    {clBtnFace, QPalette::Button},       {clBtnShadow, QPalette::Dark},
+    {clBtnText, QPalette::ButtonText},   {clBtnHighlight, QPalette::Light},
+    {clInfoText, QPalette::ToolTipText}, {clInfoBk, QPalette::ToolTipBase},
 };
+
+// A system colour's index is its low byte; the bits between it and the sign are ignored.
+constexpr int systemIndex(TColor color) {
+    return color & 0xFF;
+}
 
 int pixelSizeForCellHeight(const QFont& font, int cellHeight) {
     QFont probe(font);
@@ -39,9 +39,8 @@ QColor ToQColor(TColor color, const QPalette& palette) {
     if (!IsSystemColor(color)) {
         return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     }
-    const int index = color & 0xFF;
-    for (const auto& [systemIndex, role] : kSystemColourRoles) {
-        if (systemIndex == index) {
+    for (const auto& [systemColour, role] : kSystemColourRoles) {
+        if (systemIndex(systemColour) == systemIndex(color)) {
             return palette.color(QPalette::Active, role);
         }
     }

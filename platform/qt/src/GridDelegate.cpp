@@ -1,6 +1,7 @@
 #include "GridDelegate.h"
 
 #include "ControlGlyphs.h"
+#include "TextPlacement.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -38,11 +39,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                       colours.color(group, selected ? QPalette::Highlight : QPalette::Base));
     painter->setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
     painter->setClipRect(option.rect);
     QString text = index.data(Qt::DisplayRole).toString();
     text.truncate(qMax(1, option.rect.width()) * kCharsPerPixel + 16);
-    DrawVisibleText(*painter, textRect, text);
+    DrawVisibleText(*painter, CellTextOrigin(option.font, option.rect), option.rect.right(), text);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (selected && view && view->hasFocus()) {
         drawFocusFrame(painter, option.rect, index);

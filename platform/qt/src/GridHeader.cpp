@@ -1,5 +1,8 @@
 #include "GridHeader.h"
 
+#include "ControlGlyphs.h"
+#include "TextPlacement.h"
+
 #include <QPainter>
 
 namespace vcl {
@@ -28,13 +31,13 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->setPen(colours.color(QPalette::Active, QPalette::Dark));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    const QRect textRect = rect.adjusted(2, 2, -1, -1);
-    painter->setClipRect(textRect);
+    const QRect cell = rect.adjusted(0, 0, -1, -1);
+    painter->setClipRect(cell);
     // The header row shows the grid font in its colour, like every cell.
     painter->setPen(colours.color(QPalette::Active, QPalette::Text));
     const QString text =
         model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    DrawVisibleText(*painter, CellTextOrigin(painter->font(), cell), cell.right(), text);
     painter->restore();
 }
 

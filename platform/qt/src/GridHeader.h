@@ -4,7 +4,7 @@
 
 namespace vcl {
 
-// The grid's fixed header row: drawn like the data cells, text at 2, 2 from the cell's corner,
+// The grid's fixed header row: drawn like the data cells, text placed as CellTextOrigin says,
 // in the button-face colour and the grid's font and text colour. It reports a mouse press
 // before and a release after it has handled them, so the grid can judge a divider drag.
 class GridHeader : public QHeaderView {

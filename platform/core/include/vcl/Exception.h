@@ -4,7 +4,8 @@
 
 namespace vcl {
 
-// The class library's exception: every failure this layer reports itself is one of these.
+// The layer's exception: every failure it reports itself is one of these, and the program's
+// handlers report it in an error box.
 class Exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

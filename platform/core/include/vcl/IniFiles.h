@@ -5,9 +5,9 @@
 
 namespace vcl {
 
-// The class library's profile file: values read and written one at a time through the profile
-// functions (PrivateProfile.h) on one file. It holds nothing but the file name; every call is one
-// complete operation on the file, and destroying the object writes nothing.
+// The settings file as the program reads and writes it: values read and written one at a time
+// through the profile functions (PrivateProfile.h) on one file. It holds nothing but the file name;
+// every call is one complete operation on the file, and destroying the object writes nothing.
 class TIniFile {
 public:
     // Remembers fileName as it is; opens nothing.

@@ -12,21 +12,23 @@ namespace vcl {
 // so they are negative.
 using TColor = std::int32_t;
 
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clNavy = 0x800000;
-constexpr TColor clWhite = 0xFFFFFF;
+// The system colours the desktop's palette gives (Graphics.h), by their index.
 constexpr TColor clWindow = static_cast<TColor>(0x80000005u);
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
 constexpr TColor clHighlight = static_cast<TColor>(0x8000000Du);
 constexpr TColor clHighlightText = static_cast<TColor>(0x8000000Eu);
 constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
+constexpr TColor clBtnShadow = static_cast<TColor>(0x80000010u);
+constexpr TColor clBtnText = static_cast<TColor>(0x80000012u);
+constexpr TColor clBtnHighlight = static_cast<TColor>(0x80000014u);
+constexpr TColor clInfoText = static_cast<TColor>(0x80000017u);
+constexpr TColor clInfoBk = static_cast<TColor>(0x80000018u);
 
 // True for a system colour (an index into the desktop's colour scheme), false for an RGB value.
 constexpr bool IsSystemColor(TColor color) {
     return color < 0;
 }
 
-// Bits 0..3 of TFontStyles::Bits(), in this order.
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of TFontStyle values.
@@ -38,22 +40,12 @@ public:
             Include(s);
         }
     }
-    // The set whose bit n is bit n of bits; bits above 3 are dropped.
-    static constexpr TFontStyles FromBits(unsigned bits) {
-        TFontStyles styles;
-        styles.bits_ = static_cast<std::uint8_t>(bits & kAll);
-        return styles;
-    }
-    constexpr unsigned Bits() const { return bits_; }
 
     constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
     constexpr void Include(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ | Bit(s)); }
-    constexpr void Exclude(TFontStyle s) { bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(s)); }
-    constexpr bool Empty() const { return bits_ == 0; }
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:
-    static constexpr unsigned kAll = 0xF;
     static constexpr unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
     std::uint8_t bits_ = 0;
 };
@@ -63,9 +55,9 @@ enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 constexpr int ANSI_CHARSET = 0;
 constexpr int DEFAULT_CHARSET = 1;
 
-// The class library's font description, as a font dialog edits it and the settings file keeps
-// it. A default TFont is the grid's font: Arial, Height -13 (10 points at 96 ppi),
-// ANSI_CHARSET, clWindowText, no style, fpDefault.
+// A font description, as the font dialog edits it and the settings file keeps it. A default TFont
+// is the grid's font: Arial, Height -13 (10 points at 96 ppi), ANSI_CHARSET, clWindowText, no
+// style, fpDefault.
 class TFont {
 public:
     // The longest face name kept, in bytes (LOGFONT's 32 bytes less the NUL).

@@ -9,10 +9,11 @@ class QWidget;
 
 namespace vcl {
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+// The error box has the stop icon; the plain message (mtCustom) none.
+enum class TMsgDlgType { mtError, mtCustom };
 enum class TMsgDlgBtn { mbOK, mbCancel };
 
-// Dialog results, numbered as the original platform numbers them.
+// Dialog results: 1 for "OK", 2 for "Cancel" and for a box closed through its title bar.
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
@@ -33,8 +34,19 @@ using MessageHandler = std::function<int(const MessageRequest&)>;
 // answer dialogs in advance and to see what would have been shown.
 void SetMessageHandler(MessageHandler handler);
 
-// Shows request modally, centred on the screen, and returns mrOk or mrCancel. Closing the box
-// through its title bar gives the result of the escape button.
+// While one lives, no message box is shown: each request is answered with its default button,
+// as when nobody may be asked (a session that ends without interaction). They nest.
+class UnattendedMessages {
+public:
+    UnattendedMessages();
+    ~UnattendedMessages();
+    UnattendedMessages(const UnattendedMessages&) = delete;
+    UnattendedMessages& operator=(const UnattendedMessages&) = delete;
+};
+
+// Shows request modally and returns mrOk or mrCancel. The box's whole frame comes up centred on
+// the primary screen, and the box is wide enough for its caption. Closing the box through its
+// title bar gives the result of the escape button.
 int ShowMessageBox(const MessageRequest& request);
 
 // The plain message: text with one "OK" button and no icon, under the application's title.

@@ -40,6 +40,9 @@ public:
     void SetTitle(const QString& title) { title_ = title; }
 
     // Shows the main form and processes messages until the application is told to terminate.
+    // Meanwhile SIGTERM, SIGINT and SIGHUP ask the main form to close, as Alt+F4 asks it, from
+    // the event loop: modal dialogs end first as their close box ends them, and a close query
+    // already asking the user (the error box) takes no second request.
     void Run();
 
     // Destroys the forms in the reverse order of their creation. Also done by the destructor.
@@ -52,9 +55,17 @@ public:
     // no main form.
     bool QueryEndSession();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void ConnectSessionManager();
+    void CloseOnRequest();
+
     std::vector<std::unique_ptr<QWidget>> forms_;
     QString title_;
+    bool sessionEnding_ = false;  // the session manager's question was answered: it may end
+    int closeQueries_ = 0;        // close queries of the main form under way
 };
 
 // The title of the running TApplication; Qt's application name when there is none.
@@ -62,7 +73,7 @@ QString ApplicationTitle();
 // Sets the running TApplication's title; does nothing without one.
 void SetApplicationTitle(const QString& title);
 
-// A screen cursor number, as the class library numbers its cursors.
+// A screen cursor number: 0 is each control's own cursor, -11 the hourglass.
 using TCursor = std::int16_t;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crHourGlass = -11;
@@ -89,7 +100,7 @@ class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 public:
-    using QMainWindow::QMainWindow;
+    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     // True when created. Switching it off also hides a hint that is showing.
     bool ShowHint() const { return showHint_; }
@@ -101,6 +112,13 @@ public:
     // map on. Bounds set are reported as set until the window is on the screen with its frame;
     // if the frame then is not where they say, they are applied once more to the real frame,
     // and from then on the window reports what it has (its minimum size included).
+    // No window is larger than all the screens together with its frame, nor placed beyond the
+    // coordinates that the window system holds (16 bits on X11): a size or a position beyond
+    // is set as that limit. Positions are held against nothing else: a frame may stand off the
+    // screen. Until the window manager has placed a window whose position was never set, Left
+    // and Top read as one less than the lowest coordinate held: it has no place yet. Setting
+    // only one of them then gives the other the place where the window manager is expected to
+    // put the window, centred on the work area.
     // Where the platform lets no window choose its place (Wayland), the position is kept as
     // set. Setting a value the bounds already have changes nothing, and a window whose Left and
     // Top were never changed stays where the window manager places it.
@@ -128,8 +146,11 @@ protected:
 
 private:
     QRect Bounds() const;
+    bool HasPlace() const;
+    QRect ClientGeometry() const;
     void SetBounds(const QRect& bounds);
     void ApplyBounds(const QRect& bounds);
+    void LimitToScreens();
     QMargins KnownFrame() const;
     bool FrameKnown() const;
     QMargins FrameMargins() const;
@@ -139,6 +160,7 @@ private:
     bool showHint_ = true;
     std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
     bool placeAsked_ = false;          // a position was set; else the window manager places it
+    bool placed_ = false;              // the window has been on the screen, where it was placed
     std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
     mutable bool estimated_ = false;   // the window manager was asked for the frame
     mutable QMargins estimate_;        // its answer

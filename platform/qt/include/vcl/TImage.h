@@ -11,10 +11,9 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    // Null (nothing drawn) until set.
-    const QPixmap& Picture() const { return picture_; }
     // Draws picture over the control's rectangle with its pixels repeated, never smoothed, so
-    // that a small icon stays sharp when the screen scales it by a whole factor.
+    // that a small icon stays sharp when the screen scales it by a whole factor. Nothing is
+    // drawn until a picture is set.
     void SetPicture(const QPixmap& picture);
 
 protected:

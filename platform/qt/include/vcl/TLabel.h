@@ -4,8 +4,9 @@
 
 namespace vcl {
 
-// A label as the original platform has it: a line of text that reports clicks. Its font's
-// height is given as the original gives it (FontHeight), so that a form definition can hold it.
+// A line of text that reports clicks, for the About box's lines and links. Its font's height is
+// a logical font height in pixels (FontHeight, see vcl::WithHeight), so that a form definition
+// can hold it.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)

@@ -7,11 +7,11 @@
 
 namespace vcl {
 
-// A dialog form with a fixed frame, shown modally as the original platform shows it: the
-// first showing is centred on the screen and later ones come up where the last was left;
-// a button ends a showing through accept() (result 1) and the close box with result 2; Esc
-// does nothing, as such a form has no cancel button. The form's font height is given as the
-// original gives it (FontHeight), so that a form definition can hold it.
+// A dialog form with a fixed frame, shown modally: the first showing is centred on the screen
+// and later ones come up where the last was left; a button ends a showing through accept()
+// (result 1) and the close box with result 2; Esc does nothing, as such a form has no cancel
+// button. The form's font height is a logical font height in pixels (FontHeight, see
+// vcl::WithHeight), so that a form definition can hold it.
 class TModalForm : public QDialog {
     Q_OBJECT
     Q_PROPERTY(int FontHeight READ FontHeight WRITE SetFontHeight)

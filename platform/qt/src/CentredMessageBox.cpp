@@ -1,0 +1,121 @@
+#include "CentredMessageBox.h"
+
+#include "FrameExtents.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vcl {
+namespace {
+
+// A title bar holds the caption between the window's icon and up to three buttons (minimise,
+// maximise, close), each about as wide as the title bar is high, with padding around the caption
+// and between the buttons worth two more. No window manager tells how it lays out its title bar;
+// openbox's default theme needs 5.8 title bar heights beside the caption.
+constexpr int kTitleBarSquares = 6;
+
+// The window manager's title font is its own, and no window manager tells it. The
+// application's font, in bold as most window managers draw titles, stands in for it: desktops
+// commonly give both the same face and size; openbox's default title font is a point smaller.
+QFont titleFont() {
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    return font;
+}
+
+// The client width at which a frame of margins frame shows caption whole in its title bar.
+int captionWidth(const QString& caption, const QMargins& frame) {
+    const QFontMetrics metrics(titleFont());
+    const int titleBar = frame.top() > 0 ? frame.top() : metrics.height() * 3 / 2;
+    return metrics.horizontalAdvance(caption) + kTitleBarSquares * titleBar - frame.left() -
+           frame.right();
+}
+
+}  // namespace
+
+CentredMessageBox::CentredMessageBox(Icon icon, const QString& caption, const QString& text)
+    : QMessageBox(icon, caption, text) {}
+
+// The message box lays itself out in its own show event, and at every later request of its
+// layout; the window is not yet mapped then, so it still comes up where it is put here.
+void CentredMessageBox::showEvent(QShowEvent* event) {
+    if (event->spontaneous()) {
+        QMessageBox::showEvent(event);
+        return;
+    }
+    frame_ = ExpectedFrame();
+    frameChecked_ = false;
+    FitCaption();
+    QMessageBox::showEvent(event);
+    CentreOnScreen();
+}
+
+// A window is painted once it is on the screen with its frame, and before the user can have
+// moved it.
+void CentredMessageBox::paintEvent(QPaintEvent* event) {
+    QMessageBox::paintEvent(event);
+    if (frameChecked_) {
+        return;
+    }
+    frameChecked_ = true;
+    const QMargins drawn = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (!drawn.isNull() && drawn != frame_) {
+        frame_ = drawn;
+        QTimer::singleShot(0, this, [this] {
+            FitCaption();
+            QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+            CentreOnScreen();
+        });
+    }
+}
+
+// The frame as the toolkit knows it, or else as the window manager announces it.
+QMargins CentredMessageBox::ExpectedFrame() const {
+    const QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return {};
+    }
+    if (!window->frameMargins().isNull()) {
+        return window->frameMargins();
+    }
+    return EstimatedFrameExtents(*window).value_or(QMargins());
+}
+
+// The message box takes the least width its layout allows, and its row of buttons spans the
+// layout: the row's minimum widens the box, never beyond the screen, whenever it lays itself out.
+void CentredMessageBox::FitCaption() {
+    auto* buttons = findChild<QDialogButtonBox*>();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (buttons == nullptr || layout() == nullptr || screen == nullptr) {
+        return;
+    }
+    const int widest = screen->geometry().width() - frame_.left() - frame_.right();
+    const int wanted = std::min(captionWidth(windowTitle(), frame_), widest);
+    const QMargins around = layout()->contentsMargins() + contentsMargins();
+    buttons->setMinimumWidth(wanted - around.left() - around.right());
+}
+
+// The whole screen, not the part that panels leave, as for the About box: a message over the
+// About box shares its centre, and a box of a message's size never reaches a panel at an edge.
+void CentredMessageBox::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    const QSize outer = size().grownBy(frame_);
+    const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.top() + std::max(0, (area.height() - outer.height()) / 2));
+    setGeometry(QRect(corner + QPoint(frame_.left(), frame_.top()), size()));
+}
+
+}  // namespace vcl

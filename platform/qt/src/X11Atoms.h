@@ -1,0 +1,35 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+namespace vcl {
+
+// The atoms the clipboard uses, interned once for the program's X11 connection. An atom the
+// server would not intern stays XCB_ATOM_NONE.
+struct X11Atoms {
+    // The atoms of connection, interned at the first call; later calls return the same ones.
+    static const X11Atoms& Of(xcb_connection_t* connection);
+
+    xcb_atom_t clipboard = XCB_ATOM_NONE;
+    xcb_atom_t clipboardManager = XCB_ATOM_NONE;
+    xcb_atom_t saveTargets = XCB_ATOM_NONE;
+    xcb_atom_t targets = XCB_ATOM_NONE;
+    xcb_atom_t timestamp = XCB_ATOM_NONE;
+    xcb_atom_t multiple = XCB_ATOM_NONE;
+    xcb_atom_t atomPair = XCB_ATOM_NONE;
+    xcb_atom_t incr = XCB_ATOM_NONE;
+    xcb_atom_t textPlain = XCB_ATOM_NONE;
+    xcb_atom_t textPlainUtf8 = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t text = XCB_ATOM_NONE;
+    xcb_atom_t compoundText = XCB_ATOM_NONE;
+    // Properties of the program's own owner window: one changed to learn the server's time, one
+    // that lists the targets a clipboard manager is asked to save.
+    xcb_atom_t timeProbe = XCB_ATOM_NONE;
+    xcb_atom_t saveList = XCB_ATOM_NONE;
+
+private:
+    explicit X11Atoms(xcb_connection_t* connection);
+};
+
+}  // namespace vcl

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Copies lines of the real program on Wayland and reads the clipboard as other programs do: a
+# Wayland client (wl-paste) for each offered type, and an X client (xclip) through the
+# compositor's Xwayland. The compositor (weston) runs in a window of a virtual X display, which
+# gives it a seat with a keyboard, so that Ctrl+C is a real key press.
+set -euo pipefail
+program=$1
+source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+copy_program "$program" "$work/bin"
+
+start_x
+start_wayland --backend=x11-backend.so --width=800 --height=600 --xwayland
+for _ in $(seq 200); do
+    compositor=$(xdotool search --onlyvisible --class "Weston Compositor" 2>/dev/null | head -n1) &&
+        [ -n "$compositor" ] && break
+    sleep 0.1
+done
+[ -n "$compositor" ] || fail "no compositor window"
+for _ in $(seq 100); do
+    grep -q "xserver listening" "$work/weston.log" && break
+    sleep 0.1
+done
+xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+[ -n "$xwayland" ] || fail "the compositor offers no Xwayland"
+
+wayland_env() {
+    env -i WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@"
+}
+
+# Starts the program under locale $1 with the line $2, which is the grid's first row; $pid is
+# the program's own process.
+start_program() {
+    local logged
+    logged=$(wc -l <"$work/weston.log")
+    launch LANG="$1" "$2" "$work/bin/Tarvik"
+    for _ in $(seq 100); do
+        tail -n +"$((logged + 1))" "$work/weston.log" | grep -q "$title" && break
+        sleep 0.1
+    done
+    sleep 1
+}
+
+end_program() {
+    end_process "$pid"
+    pid=""
+}
+
+copy_first_row() {
+    xdotool windowactivate --sync "$compositor"
+    xdotool key --clearmodifiers Home ctrl+c
+    sleep 0.5
+}
+
+show() {
+    head -c 48 "$1" | od -An -c | tr -s ' \n' ' '
+    echo "($(wc -c <"$1") bytes)"
+}
+
+# The command that follows $1 and $2 prints exactly the bytes $2, else the test fails naming $1.
+expect_output() {
+    local name=$1 want=$2
+    shift 2
+    "$@" >"$work/read" 2>"$work/error" || fail "no $name: $(cat "$work/error")"
+    printf '%s' "$want" >"$work/want"
+    cmp -s "$work/read" "$work/want" || fail "$name holds $(show "$work/read"), not $(show "$work/want")"
+}
+
+wayland_type() {
+    wayland_env timeout 20 wl-paste --no-newline --type "$1"
+}
+
+x_target() {
+    env -i DISPLAY="$xwayland" timeout 20 xclip -selection clipboard -t "$1" -o
+}
+
+expect_types() {
+    wayland_env timeout 20 wl-paste --list-types | sort >"$work/read" ||
+        fail "wl-paste lists no types"
+    printf '%s\n' "$@" | sort >"$work/want"
+    diff "$work/want" "$work/read" >&2 || fail "the offered types differ (< expected, > offered)"
+}
+
+# ISO-8859-1: every byte is text. Wayland's text/plain is UTF-8 text; X clients get it from
+# the compositor as UTF8_STRING.
+start_program de_DE.ISO-8859-1 $'CAF\xc9=1'
+copy_first_row
+expect_types text/plain "text/plain;charset=utf-8"
+expect_output "Wayland's text/plain" $'CAF\xc3\x89=1\r\n' wayland_type text/plain
+expect_output "Wayland's text/plain;charset=utf-8" $'CAF\xc3\x89=1\r\n' \
+    wayland_type "text/plain;charset=utf-8"
+expect_output "Xwayland's UTF8_STRING" $'CAF\xc3\x89=1\r\n' x_target UTF8_STRING
+end_program
+
+# Bytes that are no text in the codeset: no Unicode form (the toolkit's Wayland clipboard would
+# add one holding the bytes as they are), and text/plain is the text the grid shows, never the
+# bytes read as UTF-8. In GBK, a lead byte that begins no character; in UTF-8, a byte 0xFF.
+start_program C.UTF-8 $'A=\xff'
+copy_first_row
+expect_types text/plain
+expect_output "Wayland's text/plain" $'A=\xef\xbf\xbd\r\n' wayland_type text/plain
+end_program
+
+start_program zh_CN.GBK $'A=\xc4\xe3\xba\xc3\xc4'
+copy_first_row
+expect_types text/plain
+expect_output "Wayland's text/plain" $'A=\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbf\xbd\r\n' \
+    wayland_type text/plain
+end_program
+echo "PASS"

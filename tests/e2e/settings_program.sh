@@ -1,0 +1,34 @@
+# Shell functions that read back where a copy of the program shows its frame and what it saves
+# beside it. Source it after e2e.sh; the functions work on the program that launch_window
+# started last (pid, window).
+source "$here/window_frame.sh"
+source "$here/settings_file.sh"
+
+# The four numbers of the [Position] section of settings file $1, as "left top width height".
+saved_bounds() {
+    echo "$(ini_value "$1" Position Left) $(ini_value "$1" Position Top)" \
+        "$(ini_value "$1" Position Width) $(ini_value "$1" Position Height)"
+}
+
+close_program() {
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+    expect_exit_zero "after Alt+F4"
+}
+
+# Waits up to five seconds for the outer frame of the window to hold still, elsewhere than "$1"
+# when that is given; prints where it came to rest.
+await_settled_frame() {
+    local frame last=${1:-}
+    for _ in $(seq 50); do
+        sleep 0.1
+        frame=$(outer_frame_of "$window") || fail "no outer frame"
+        [ "$frame" != "${1:-}" ] && [ "$frame" = "$last" ] && break
+        last=$frame
+    done
+    echo "$frame"
+}
+
+# Fails unless settings file $1 holds the bounds "$2"; $3 names the case.
+expect_saved() {
+    [ "$(saved_bounds "$1")" = "$2" ] || fail "$3: the file holds $(saved_bounds "$1"), not $2"
+}

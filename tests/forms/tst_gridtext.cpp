@@ -1,0 +1,305 @@
+// How the grid draws a cell's text, judged by its pixels: every glyph whole in its row for the
+// faces and sizes the font dialog offers, invisible characters as marks of their own, and each
+// cell's text in its own order.
+#include "FormTestSupport.h"
+#include "Tarvik01.h"
+#include "vcl/TFontDialog.h"
+#include "vcl/TStringGrid.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Characters whose ink reaches the lowest and the highest in Latin text: underscore and
+// descenders, the bar and the brackets, a capital and an ascender.
+const QString kTallAndDeep = QStringLiteral("Hg_|({$@Qjy");
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// The character alone; QString::fromUcs4 would take U+FEFF and U+FFFE for byte-order marks.
+QString character(uint codePoint) {
+    if (QChar::requiresSurrogates(codePoint)) {
+        const QChar pair[] = {QChar(QChar::highSurrogate(codePoint)),
+                              QChar(QChar::lowSurrogate(codePoint))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(codePoint)));
+}
+
+// A main window over a block of the test's own, wide enough for a long value.
+struct ShownWindow {
+    // In block order, so that each line stands in the row of its place in lines.
+    explicit ShownWindow(std::vector<std::string> lines) : environment{std::move(lines)} {
+        window = std::make_unique<TMainWindow>(environment.Source());
+        window->resize(1000, 700);
+        window->show();
+        window->ListSorted = false;
+        window->ReadEnvironment();
+        window->FillGrid();
+        // The last row is highlighted, so that the rows under test show the window colours.
+        Grid().SetRow(Grid().RowCount() - 1);
+    }
+
+    vcl::TStringGrid& Grid() const { return *window->StringGrid; }
+
+    void UseFont(const QString& face, int points, bool bold = false, bool italic = false,
+                 bool underline = false) {
+        vcl::TFont& font = window->FontDialog->Font;
+        font.SetName(face.toStdString());
+        font.SetSize(points);
+        vcl::TFontStyles style;
+        if (bold) {
+            style.Include(vcl::TFontStyle::fsBold);
+        }
+        if (italic) {
+            style.Include(vcl::TFontStyle::fsItalic);
+        }
+        if (underline) {
+            style.Include(vcl::TFontStyle::fsUnderline);
+        }
+        font.SetStyle(style);
+        window->ApplyFont();
+    }
+
+    // The pixels of data cell (viewRow, col) that are in view, as the grid paints them (the value
+    // column runs past the view). A test that asks for a row out of view is wrong, and stops.
+    QImage Cell(int viewRow, int col) const {
+        const QRect whole = Grid().visualRect(Grid().model()->index(viewRow, col));
+        const QRect cell = whole & Grid().viewport()->rect();
+        if (cell.height() != whole.height()) {
+            qFatal("row %d is not in view", viewRow);
+        }
+        return Grid().viewport()->grab(cell).toImage();
+    }
+
+    // The pixels of header cell col, the grid lines that close it on the right and below left out.
+    QImage HeaderCell(int col) const {
+        QHeaderView& header = *Grid().horizontalHeader();
+        const QRect cell(header.sectionViewportPosition(col), 0, header.sectionSize(col) - 1,
+                         header.height() - 1);
+        return header.viewport()->grab(cell).toImage();
+    }
+
+    QColor Ink() const { return Grid().palette().color(QPalette::Active, QPalette::Text); }
+    QColor Base() const { return Grid().palette().color(QPalette::Active, QPalette::Base); }
+    QColor Button() const { return Grid().palette().color(QPalette::Active, QPalette::Button); }
+
+    FakeEnvironment environment;
+    std::unique_ptr<TMainWindow> window;
+};
+
+// The smallest rectangle that holds every pixel of image not of the background colour.
+QRect inkBounds(const QImage& image, QColor background) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+// The inked part of image, or a null image when it shows only its background.
+QImage ink(const QImage& image, QColor background) {
+    const QRect bounds = inkBounds(image, background);
+    return bounds.isNull() ? QImage() : image.copy(bounds).convertToFormat(QImage::Format_RGB32);
+}
+
+// text drawn in font with nothing around it to cut it: the reference for what a cell shows.
+QImage unclipped(const QFont& font, QColor pen, QColor background, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 4 * metrics.height(), 4 * metrics.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(pen);
+    painter.drawText(QPoint(2, 2 * metrics.height()), text);
+    painter.end();
+    return image;
+}
+
+// Image columns from x on.
+QImage from(const QImage& image, int x) {
+    return image.copy(x, 0, image.width() - x, image.height());
+}
+
+}  // namespace
+
+class GridTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The sizes of the font dialog from 8 to 36 points, in the faces of every Debian desktop.
+    void everyGlyphIsWholeInItsRow_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        const QStringList faces = {"DejaVu Sans",     "DejaVu Serif",     "DejaVu Sans Mono",
+                                   "Liberation Sans", "Liberation Serif", "Liberation Mono"};
+        for (const QString& face : faces) {
+            for (int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36}) {
+                const QByteArray name = QStringLiteral("%1 %2").arg(face).arg(points).toUtf8();
+                QTest::newRow(name.constData()) << face << points << false << false << false;
+            }
+            for (int points : {12, 14, 36}) {
+                const QByteArray name =
+                    QStringLiteral("%1 %2 bold italic").arg(face).arg(points).toUtf8();
+                QTest::newRow(name.constData()) << face << points << true << true << false;
+            }
+            const QByteArray name = QStringLiteral("%1 12 underlined").arg(face).toUtf8();
+            QTest::newRow(name.constData()) << face << 12 << false << false << true;
+        }
+    }
+
+    void everyGlyphIsWholeInItsRow() {
+        QFETCH(QString, face);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        ShownWindow shown({"N_=g_", "X=" + utf8(kTallAndDeep), "Z=1"});
+        shown.UseFont(face, points, bold, italic, underline);
+        QCOMPARE(shown.Grid().font().family(), face);
+        shown.Grid().SetCells(1, 0, utf8(kTallAndDeep));
+        const QFont font = shown.Grid().font();
+        const QColor pen = shown.Ink();
+        const auto whole = [&](const QString& text, QColor background) {
+            return ink(unclipped(font, pen, background, text), background);
+        };
+        QCOMPARE(ink(shown.Cell(0, 0), shown.Base()), whole("N_", shown.Base()));
+        QCOMPARE(ink(shown.Cell(0, 1), shown.Base()), whole("g_", shown.Base()));
+        QCOMPARE(ink(shown.Cell(1, 1), shown.Base()), whole(kTallAndDeep, shown.Base()));
+        QCOMPARE(ink(shown.HeaderCell(1), shown.Button()), whole(kTallAndDeep, shown.Button()));
+    }
+
+    // Where the line fits the row, its text stands 2 pixels below the cell's top as it always
+    // did: Arial (here Liberation Sans) at the common sizes keeps its place.
+    void textKeepsItsPlaceWhereTheLineFits_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+        for (int points : {8, 9, 10, 11, 12}) {
+            const QByteArray name = QStringLiteral("Liberation Sans %1").arg(points).toUtf8();
+            QTest::newRow(name.constData()) << QStringLiteral("Liberation Sans") << points;
+        }
+        QTest::newRow("DejaVu Sans 8") << QStringLiteral("DejaVu Sans") << 8;
+        QTest::newRow("DejaVu Sans 10") << QStringLiteral("DejaVu Sans") << 10;
+        QTest::newRow("Liberation Serif 10") << QStringLiteral("Liberation Serif") << 10;
+        QTest::newRow("Liberation Serif 12") << QStringLiteral("Liberation Serif") << 12;
+    }
+
+    void textKeepsItsPlaceWhereTheLineFits() {
+        QFETCH(QString, face);
+        QFETCH(int, points);
+        ShownWindow shown({"H=g_", "Z=1"});
+        shown.UseFont(face, points);
+        const QFontMetrics metrics(shown.Grid().font());
+        QVERIFY(2 + metrics.ascent() + metrics.descent() <= shown.Grid().DefaultRowHeight());
+        const QImage reference =
+            unclipped(shown.Grid().font(), shown.Ink(), shown.Base(), QStringLiteral("H"));
+        const int aboveBaseline = 2 * metrics.height() - inkBounds(reference, shown.Base()).top();
+        QCOMPARE(inkBounds(shown.Cell(0, 0), shown.Base()).top(),
+                 2 + metrics.ascent() - aboveBaseline);
+    }
+
+    // Each invisible or reordering character shows as a mark of its own between its neighbours.
+    void invisibleCharactersShowAsMarks_data() {
+        QTest::addColumn<uint>("codePoint");
+        const QList<uint> characters = {0x200E, 0x200F, 0x061C, 0x202A,  0x202B,  0x202C,
+                                        0x202D, 0x202E, 0x2066, 0x2067,  0x2068,  0x2069,
+                                        0x200B, 0x200C, 0x200D, 0x2060,  0xFEFF,  0xFDD0,
+                                        0xFDEF, 0xFFFE, 0xFFFF, 0x1FFFE, 0x10FFFF};
+        for (uint c : characters) {
+            QTest::newRow(QByteArray("U+") + QByteArray::number(c, 16).toUpper()) << c;
+        }
+    }
+
+    void invisibleCharactersShowAsMarks() {
+        QFETCH(uint, codePoint);
+        const QString marked = QStringLiteral("a") + character(codePoint) + "b";
+        ShownWindow shown({"A=" + utf8(marked), "B=ab", "Z=1"});
+        const QRect withMark = inkBounds(shown.Cell(0, 1), shown.Base());
+        const QRect without = inkBounds(shown.Cell(1, 1), shown.Base());
+        // A boxed label is wider than any letter of the font.
+        QVERIFY2(withMark.width() >= without.width() + QFontMetrics(shown.Grid().font()).height(),
+                 qPrintable(QStringLiteral("%1 px with it, %2 px without")
+                                .arg(withMark.width())
+                                .arg(without.width())));
+    }
+
+    // No two characters look alike: each mark names its own.
+    void eachMarkNamesItsCharacter() {
+        const QList<uint> characters = {0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+                                        0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200B,
+                                        0x200C, 0x200D, 0x2060, 0xFEFF, 0xFFFE, 0xFFFF};
+        std::vector<std::string> lines;
+        for (uint c : characters) {
+            lines.push_back("V" + std::to_string(lines.size() + 10) + "=" + utf8(character(c)));
+        }
+        lines.push_back("Z=1");
+        ShownWindow shown(lines);
+        QList<QImage> marks;
+        for (int row = 0; row < characters.size(); ++row) {
+            const QImage mark = ink(shown.Cell(row, 1), shown.Base());
+            QVERIFY2(!mark.isNull() && !marks.contains(mark),
+                     qPrintable(QStringLiteral("U+%1").arg(characters[row], 0, 16)));
+            marks << mark;
+        }
+    }
+
+    // An override, an embedding or an isolate orders nothing: what follows it shows as stored,
+    // and the other cell of its row stays as it would be without it.
+    void reorderingCharactersOrderNothing_data() {
+        QTest::addColumn<uint>("codePoint");
+        for (uint c : {0x202E, 0x202B, 0x2067, 0x200F}) {
+            QTest::newRow(QByteArray("U+") + QByteArray::number(c, 16).toUpper()) << c;
+        }
+    }
+
+    void reorderingCharactersOrderNothing() {
+        QFETCH(uint, codePoint);
+        const QString mark = character(codePoint);
+        ShownWindow shown({"A=" + utf8(mark), "B=" + utf8(mark + "override LTR"),
+                           utf8(mark + "N") + "=value", "C=override LTR", "N=value", "Z=1"});
+        const QImage markAlone = shown.Cell(0, 1);
+        const int after = inkBounds(markAlone, shown.Base()).right() + 1;
+        QCOMPARE(ink(from(shown.Cell(1, 1), after), shown.Base()),
+                 ink(shown.Cell(3, 1), shown.Base()));
+        QCOMPARE(shown.Grid().Cells(0, 3), utf8(mark + "N"));
+        QCOMPARE(shown.Cell(2, 1), shown.Cell(4, 1));
+    }
+
+    // Hebrew reads from right to left within its cell, also around a mark: the letter before
+    // the mark stands to its right, the letter after it to its left.
+    void rightToLeftTextKeepsItsOrderAroundAMark() {
+        const QString alef = QString::fromUtf8("\u05D0"), bet = QString::fromUtf8("\u05D1");
+        const QString zwsp = QString::fromUtf8("\u200B");
+        ShownWindow shown({"A=" + utf8(alef + zwsp + bet), "B=" + utf8(bet + zwsp),
+                           "C=" + utf8(bet), "D=" + utf8(alef), "E=" + utf8(alef + bet), "Z=1"});
+        const QColor base = shown.Base();
+        const QImage both = shown.Cell(0, 1);
+        const int markEnd = inkBounds(shown.Cell(1, 1), base).right() + 1;
+        const int betEnd = inkBounds(shown.Cell(2, 1), base).right() + 1;
+        QCOMPARE(ink(both.copy(0, 0, betEnd, both.height()), base), ink(shown.Cell(2, 1), base));
+        QVERIFY(markEnd > betEnd + 4);
+        QCOMPARE(ink(from(both, markEnd), base), ink(shown.Cell(3, 1), base));
+        // Without a mark the pair is one word, as the toolkit draws it from right to left.
+        const QImage pair = unclipped(shown.Grid().font(), shown.Ink(), base, alef + bet);
+        QCOMPARE(ink(shown.Cell(4, 1), base), ink(pair, base));
+    }
+};
+
+TARVIK_FORM_TEST_MAIN(GridTextTest)
+#include "tst_gridtext.moc"

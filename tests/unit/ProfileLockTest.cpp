@@ -1,0 +1,260 @@
+// Processes that use one profile file at the same time: a read or a write waits for a write under
+// way in another process, writers side by side lose none of each other's keys, and a process
+// that hangs while it holds the file's lock stops nobody for good.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ProfileTestSupport.h"
+#include "vcl/PrivateProfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_test::ReadBytes;
+using tarvik_test::WriteBytes;
+
+constexpr std::string_view kSettings = "[Position]\r\nLeft=10\r\n";
+
+std::string Read(const fs::path& file, std::string_view section, std::string_view key) {
+    return tarvik_test::ReadProfile(file, section, key, "(default)");
+}
+
+bool Write(const fs::path& file, std::string_view section, std::string_view key,
+           std::string_view value) {
+    return vcl::WritePrivateProfileString(section, key, value, file.string());
+}
+
+// Writes bytes over the start of the file fd and cuts it there, as a rewrite in place does.
+void Overwrite(int fd, std::string_view bytes) {
+    if (::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        ::_exit(3);
+    }
+}
+
+// Runs body in a child process; Wait() tells whether it returned true.
+class Child {
+public:
+    explicit Child(const std::function<bool()>& body) : pid_(::fork()) {
+        if (pid_ == 0) {
+            ::_exit(body() ? 0 : 1);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Wait() {
+        int status = 0;
+        const bool waited = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_;
+};
+
+// A pipe that one side waits on until the other opens it: children wait for their parent, so
+// that they all start at once, or a parent for its child. Either side may wait, once.
+class Gate {
+public:
+    Gate() {
+        if (::pipe(ends_) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+    }
+    ~Gate() {
+        Open();
+        ::close(ends_[0]);
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+    // Returns once every other process that holds the gate has opened it or ended.
+    void Wait() {
+        Open();
+        char c;
+        while (::read(ends_[0], &c, 1) < 0 && errno == EINTR) {
+        }
+    }
+    void Open() {
+        if (ends_[1] >= 0) {
+            ::close(ends_[1]);
+            ends_[1] = -1;
+        }
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+// Another process that holds the file's exclusive lock, as a writer under way does: begin runs
+// there with the locked descriptor before the constructor returns, then finish, and the lock
+// goes when finish returns or the process is killed.
+class LockHolder {
+public:
+    using Step = std::function<void(int fd)>;
+
+    LockHolder(const fs::path& file, const Step& begin, const Step& finish)
+        : child_([&] {
+              const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+              if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
+                  return false;
+              }
+              begin(fd);
+              begun_.Open();
+              finish(fd);
+              return true;
+          }) {
+        begun_.Wait();
+    }
+
+    // Waits for finish to end; true when it ran through.
+    bool Finish() { return child_.Wait(); }
+
+private:
+    Gate begun_;
+    Child child_;
+};
+
+class ProfileLockTest : public testing::Test {
+protected:
+    tarvik_test::TempFolder folder_;
+    fs::path file_ = folder_ / "Tarvik.ini";
+};
+
+TEST_F(ProfileLockTest, ReadWaitsForAWriteUnderWay) {
+    WriteBytes(file_, kSettings);
+    LockHolder writer(
+        file_, [](int fd) { Overwrite(fd, "[Position]\r\nLe"); },
+        [](int fd) {
+            ::usleep(300'000);
+            Overwrite(fd, "[Position]\r\nLeft=30\r\n");
+        });
+    EXPECT_EQ(Read(file_, "Position", "Left"), "30");
+    EXPECT_TRUE(writer.Finish());
+}
+
+TEST_F(ProfileLockTest, WriteWaitsForAWriteUnderWayAndKeepsWhatItWrote) {
+    WriteBytes(file_, kSettings);
+    LockHolder writer(
+        file_, [](int) {},
+        [](int fd) {
+            ::usleep(300'000);
+            Overwrite(fd, "[Position]\r\nLeft=10\r\n[Options]\r\nToolbar=1\r\n");
+        });
+    EXPECT_TRUE(Write(file_, "Position", "Top", "5"));
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_EQ(Read(file_, "Options", "Toolbar"), "1");
+    EXPECT_EQ(Read(file_, "Position", "Top"), "5");
+    EXPECT_EQ(Read(file_, "Position", "Left"), "10");
+}
+
+// A process that stops for good while it holds the lock: a write is refused in the end, and the
+// file stays as it is; a read goes on without the lock.
+TEST_F(ProfileLockTest, HungLockHolderRefusesTheWriteButNotTheRead) {
+    WriteBytes(file_, kSettings);
+    LockHolder hung(
+        file_, [](int) {}, [](int) { ::pause(); });
+    EXPECT_FALSE(Write(file_, "Position", "Left", "20"));
+    EXPECT_EQ(ReadBytes(file_), kSettings);
+    EXPECT_EQ(Read(file_, "Position", "Left"), "10");
+}
+
+struct FolderCase {
+    const char* name;
+    bool immutable;  // the folder takes no new file: each write goes in place
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConcurrentWriteTest : public ProfileLockTest,
+                            public testing::WithParamInterface<FolderCase> {};
+
+std::string Section(int writer) {
+    return writer % 2 == 0 ? "Position" : "Font";
+}
+
+std::string Key(int writer, int key) {
+    return "W" + std::to_string(writer) + "K" + std::to_string(key);
+}
+
+// Writers in processes of their own write their keys, one call each, all at the same time and
+// two to a section, several rounds; a reader reads meanwhile. Every key holds its writer's last
+// value in the end, and the reader always finds the line at the end of the file.
+TEST_P(ConcurrentWriteTest, EveryWriterKeepsEveryKey) {
+    constexpr int kWriters = 4;
+    constexpr int kKeys = 10;
+    constexpr int kRounds = 3;
+    constexpr int kReads = 200;
+    WriteBytes(file_, "[Last]\r\nLine=here\r\n");
+    if (GetParam().immutable && !tarvik_test::SetImmutable(folder_.Path(), true)) {
+        GTEST_SKIP() << "this file system or process cannot set the immutable flag";
+    }
+    Gate start;
+    std::vector<std::unique_ptr<Child>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<Child>([&, w] {
+            start.Wait();
+            for (int round = 0; round < kRounds; ++round) {
+                for (int k = 0; k < kKeys; ++k) {
+                    if (!Write(file_, Section(w), Key(w, k), "round" + std::to_string(round))) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }));
+    }
+    Child reader([&] {
+        start.Wait();
+        for (int i = 0; i < kReads; ++i) {
+            if (Read(file_, "Last", "Line") != "here") {
+                return false;
+            }
+        }
+        return true;
+    });
+    start.Open();
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_TRUE(writers[w]->Wait()) << "writer " << w << " was refused";
+    }
+    EXPECT_TRUE(reader.Wait()) << "a read found the file torn";
+    tarvik_test::SetImmutable(folder_.Path(), false);
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeys; ++k) {
+            EXPECT_EQ(Read(file_, Section(w), Key(w, k)), "round" + std::to_string(kRounds - 1))
+                << Key(w, k);
+        }
+    }
+    EXPECT_EQ(fs::directory_iterator(folder_.Path())->path().filename(), "Tarvik.ini");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ConcurrentWriteTest,
+                         testing::Values(FolderCase{"TakesNewFiles", false},
+                                         FolderCase{"TakesNoNewFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
