@@ -156,4 +156,15 @@ double Median(std::vector<double> values) {
     return (*middle + *std::max_element(values.begin(), middle)) / 2;
 }
 
+double Quantile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return std::nan("");
+    }
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * double(values.size())));
+    const auto at = values.begin() + static_cast<std::ptrdiff_t>(
+                                         std::clamp<std::size_t>(rank, 1, values.size()) - 1);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
 }  // namespace bench

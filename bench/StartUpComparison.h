@@ -36,4 +36,7 @@ StartUpTimes CompareStartUp(const StartUpPlan& plan);
 // The middle value (the mean of the two middle ones for an even count); NaN when there is none.
 double Median(std::vector<double> values);
 
+// The value below which fraction (0 to 1) of values lie, the nearest rank; NaN when there is none.
+double Quantile(std::vector<double> values, double fraction);
+
 }  // namespace bench

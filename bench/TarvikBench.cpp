@@ -64,6 +64,7 @@ constexpr int kStartUpWarmUpRounds = 2;
 constexpr double kFillGoalMs = 300;
 constexpr double kScaleGoal = 15;
 constexpr double kMemoryGoalMB = 100;
+constexpr double kMemoryGoalRatio = 3;  // to the bytes of the block as exec hands it over
 constexpr double kStartUpGoal = 1.10;
 
 std::string ReadAndFillName(bool sorted, std::size_t lines) {
@@ -78,15 +79,19 @@ const char* const kFirstSortName = "BM_FirstSort/50";
 struct StartUpSetting {
     const char* name;
     const char* description;
-    bool withWindowManager;  // which maps a window only after framing it: both wait for that
-    bool minimalHasMenu;     // the yardstick lays out text before its map, as the program does
+    bool withWindowManager;     // which maps a window only after framing it: both wait for that
+    const char* minimalLayout;  // the yardstick's argument: what its window lays out, if anything
     bool isGoal;
 };
 constexpr StartUpSetting kStartUpSettings[] = {
-    {"desktop", "on Xvfb with openbox (a desktop), against an empty QMainWindow", true, false,
-     true},
-    {"bare", "on Xvfb without a window manager, against an empty QMainWindow", false, false, false},
-    {"desktop-text", "on Xvfb with openbox, against a QMainWindow with a menu bar", true, true,
+    {"desktop-table",
+     "on Xvfb with openbox, against a QMainWindow with the program's menu bar and a two-column "
+     "table of the environment",
+     true, "--table", true},
+    {"desktop-menu", "on Xvfb with openbox, against a QMainWindow with a one-menu menu bar", true,
+     "--menu", false},
+    {"desktop", "on Xvfb with openbox, against an empty QMainWindow", true, nullptr, false},
+    {"bare", "on Xvfb without a window manager, against an empty QMainWindow", false, nullptr,
      false},
 };
 
@@ -262,7 +267,8 @@ void BM_PeakRss(benchmark::State& state) {
         state.counters["empty_MB"] = KiBToMB(none.hwmKiB);
         state.counters["block_MB"] = KiBToMB(with.hwmKiB);
         state.counters["diff_MB"] = KiBToMB(with.hwmKiB - none.hwmKiB);
-        state.counters["block_exec_MiB"] = static_cast<double>(execBytes) / (1 << 20);
+        state.counters["exec_MB"] = static_cast<double>(execBytes) / 1e6;
+        state.counters["strings_MB"] = static_cast<double>(bench::BlockBytes(full)) / 1e6;
         state.counters["settled"] = none.settled && with.settled ? 1 : 0;
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -275,8 +281,8 @@ void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
     try {
         bench::StartUpTimes times;
         std::vector<std::string> minimalArguments;
-        if (setting.minimalHasMenu) {
-            minimalArguments.push_back("--menu");
+        if (setting.minimalLayout != nullptr) {
+            minimalArguments.push_back(setting.minimalLayout);
         }
         for (auto _ : state) {
             times = bench::CompareStartUp({TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds,
@@ -288,6 +294,11 @@ void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
         state.counters["tarvik_ms"] = program;
         state.counters["minimal_ms"] = minimal;
         state.counters["ratio"] = program / minimal;
+        // The quartiles say how much the starts of each varied.
+        state.counters["tarvik_q1"] = bench::Quantile(times.programMs, 0.25);
+        state.counters["tarvik_q3"] = bench::Quantile(times.programMs, 0.75);
+        state.counters["minimal_q1"] = bench::Quantile(times.minimalMs, 0.25);
+        state.counters["minimal_q3"] = bench::Quantile(times.minimalMs, 0.75);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -349,6 +360,13 @@ public:
     int PrintSummary() const;
 
 private:
+    class GoalPrinter;
+    void PrintFillTimes(GoalPrinter& out) const;
+    void PrintScale(GoalPrinter& out) const;
+    void PrintSortComparison(GoalPrinter& out) const;
+    void PrintMemory(GoalPrinter& out) const;
+    void PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const;
+    int PrintFailures() const;
     struct Result {
         double time = 0;  // in the unit the benchmark is registered with
         benchmark::UserCounters counters;
@@ -380,7 +398,7 @@ std::string CollationLocale() {
 
 // Summary lines: a figure, or a figure with its goal and whether it was met. A missing figure
 // (its benchmark filtered out or failed) reads "not measured".
-class GoalPrinter {
+class SummaryReporter::GoalPrinter {
 public:
     void Figure(const std::string& what, std::optional<double> figure, const char* unit,
                 int decimals = 1) {
@@ -421,76 +439,128 @@ auto Test(std::optional<double> a, std::optional<double> b, F test)
     return test(*a, *b);
 }
 
+std::string OrderName(bool sorted) {
+    return sorted ? "sorted" : "block order";
+}
+
+// " (q1 to q3 ms)", or nothing when they were not measured.
+std::string Quartiles(std::optional<double> q1, std::optional<double> q3) {
+    if (!q1 || !q3) {
+        return {};
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, " (%.1f to %.1f)", *q1, *q3);
+    return text;
+}
+
+void SummaryReporter::PrintFillTimes(GoalPrinter& out) const {
+    for (bool sorted : {true, false}) {
+        const auto ms = Median(ReadAndFillName(sorted, kSmall));
+        out.Goal("ReadEnvironment+FillGrid, 100000 lines, " + OrderName(sorted), ms, "ms",
+                 "goal < 300 ms", Test(ms, ms, [](double a, double) { return a < kFillGoalMs; }));
+    }
+}
+
+void SummaryReporter::PrintScale(GoalPrinter& out) const {
+    for (bool sorted : {true, false}) {
+        const auto small = Median(ReadAndFillName(sorted, kSmall));
+        const auto large = Median(ReadAndFillName(sorted, kLarge));
+        out.Figure("ReadEnvironment+FillGrid, 1000000 lines, " + OrderName(sorted), large, "ms");
+        const auto ratio = Test(large, small, [](double l, double s) { return l / s; });
+        out.Goal("  time ratio to 100000 lines", ratio, "x", "goal <= 15",
+                 Test(ratio, ratio, [](double r, double) { return r <= kScaleGoal; }));
+    }
+}
+
+// At 100,000 lines each order is held against sort -f; at a million lines only shown beside it.
+void SummaryReporter::PrintSortComparison(GoalPrinter& out) const {
+    for (std::size_t lines : {kSmall, kLarge}) {
+        const auto sortMs = Median(SortName(lines));
+        out.Figure("sort -f, " + std::to_string(lines) + " lines", sortMs, "ms");
+        for (bool sorted : {true, false}) {
+            const std::string what = "  ReadEnvironment+FillGrid, " + OrderName(sorted);
+            const auto fillMs = Median(ReadAndFillName(sorted, lines));
+            if (lines != kSmall) {
+                out.Figure(what, fillMs, "ms");
+                continue;
+            }
+            out.Goal(what, fillMs, "ms", "goal: no slower than sort -f",
+                     Test(fillMs, sortMs, [](double a, double b) { return a <= b; }));
+        }
+    }
+}
+
+// The block's bytes are what exec copies into the program: the strings, their pointers and the
+// program's path; the strings alone are shown beside them.
+void SummaryReporter::PrintMemory(GoalPrinter& out) const {
+    const auto counter = [&](const char* name) { return Counter(kPeakRssName, name); };
+    const auto diff = counter("diff_MB");
+    const auto exec = counter("exec_MB");
+    const auto strings = counter("strings_MB");
+    const auto settled = counter("settled");
+    std::printf("  Peak RSS (VmHWM) of the real program, started with posix_spawn%s:\n",
+                settled && *settled == 0 ? " (not settled within the time limit)" : "");
+    out.Figure("  empty environment (QT_QPA_PLATFORM only)", counter("empty_MB"), "MB");
+    out.Figure("  100000-line environment", counter("block_MB"), "MB");
+    out.Goal("  difference", diff, "MB", "goal <= 100 MB",
+             Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
+    out.Figure("  the block as exec hands it over (strings, pointers)", exec, "MB", 2);
+    out.Figure("  its strings alone", strings, "MB", 2);
+    const auto ratio = Test(diff, exec, [](double d, double e) { return d / e; });
+    out.Goal("  difference to the block's bytes", ratio, "x", "goal <= 3 x",
+             Test(ratio, ratio, [](double r, double) { return r <= kMemoryGoalRatio; }), 2);
+    out.Figure("  difference to its strings' bytes",
+               Test(diff, strings, [](double d, double b) { return d / b; }), "x", 2);
+}
+
+void SummaryReporter::PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const {
+    const std::string name = StartUpName(setting);
+    const auto counter = [&](const char* what) { return Counter(name, what); };
+    const auto program = counter("tarvik_ms");
+    const auto minimal = counter("minimal_ms");
+    const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
+    std::printf(
+        "  Start-up to the first mapped main window %s, median (quartiles) of %d starts "
+        "each:\n",
+        setting.description, kStartUpRounds);
+    const auto spread = [&](const char* q1, const char* q3) {
+        return Quartiles(counter(q1), counter(q3));
+    };
+    out.Figure("  yardstick, minimal Qt 6 program" + spread("minimal_q1", "minimal_q3"), minimal,
+               "ms");
+    out.Figure("  the real program" + spread("tarvik_q1", "tarvik_q3"), program, "ms");
+    if (setting.isGoal) {
+        out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
+                 Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
+    } else {
+        out.Figure("  ratio", ratio, "x", 2);
+    }
+}
+
+int SummaryReporter::PrintFailures() const {
+    for (const auto& [name, message] : errors_) {
+        std::printf("  FAILED %s: %s\n", name.c_str(), message.c_str());
+    }
+    return errors_.empty() ? 0 : 1;
+}
+
 int SummaryReporter::PrintSummary() const {
     std::printf(
         "\nSummary (real time, median of %d repetitions; locale of the list and of sort: %s%s)\n",
         kRepetitions, CollationLocale().c_str(),
         vcl::Collator::UserDefault().UsesIcu() ? ", ICU collation" : ", ASCII fallback");
     GoalPrinter out;
-    const auto fill = [&](bool sorted, std::size_t lines) {
-        return Median(ReadAndFillName(sorted, lines));
-    };
-    const auto order = [](bool sorted) { return std::string(sorted ? "sorted" : "block order"); };
-
-    for (bool sorted : {true, false}) {
-        const auto ms = fill(sorted, kSmall);
-        out.Goal("ReadEnvironment+FillGrid, 100000 lines, " + order(sorted), ms, "ms",
-                 "goal < 300 ms", Test(ms, ms, [](double a, double) { return a < kFillGoalMs; }));
-    }
-    for (bool sorted : {true, false}) {
-        const auto small = fill(sorted, kSmall);
-        const auto large = fill(sorted, kLarge);
-        out.Figure("ReadEnvironment+FillGrid, 1000000 lines, " + order(sorted), large, "ms");
-        const auto ratio = Test(large, small, [](double l, double s) { return l / s; });
-        out.Goal("  time ratio to 100000 lines", ratio, "x", "goal <= 15",
-                 Test(ratio, ratio, [](double r, double) { return r <= kScaleGoal; }));
-    }
-    for (std::size_t lines : {kSmall, kLarge}) {
-        const auto sortMs = Median(SortName(lines));
-        out.Figure("sort -f, " + std::to_string(lines) + " lines", sortMs, "ms");
-        for (bool sorted : {true, false}) {
-            const std::string what = "  ReadEnvironment+FillGrid, " + order(sorted);
-            if (lines != kSmall) {
-                out.Figure(what, fill(sorted, lines), "ms");  // for comparison only
-                continue;
-            }
-            out.Goal(what, fill(sorted, lines), "ms", "goal: no slower than sort -f",
-                     Test(fill(sorted, lines), sortMs, [](double a, double b) { return a <= b; }));
-        }
-    }
+    PrintFillTimes(out);
+    PrintScale(out);
+    PrintSortComparison(out);
     out.Figure("Fresh collator, " + std::to_string(kTiny) + " lines sorted and looked up",
                Median(kFirstSortName), "us");
-    const auto empty = Counter(kPeakRssName, "empty_MB");
-    const auto full = Counter(kPeakRssName, "block_MB");
-    const auto diff = Counter(kPeakRssName, "diff_MB");
-    const auto settled = Counter(kPeakRssName, "settled");
-    std::printf("  Peak RSS (VmHWM) of the real program, started with posix_spawn%s:\n",
-                settled && *settled == 0 ? " (not settled within the time limit)" : "");
-    out.Figure("  empty environment (QT_QPA_PLATFORM only)", empty, "MB");
-    out.Figure("  100000-line environment", full, "MB");
-    out.Goal("  difference", diff, "MB", "goal <= 100 MB",
-             Test(diff, diff, [](double d, double) { return d <= kMemoryGoalMB; }));
+    PrintMemory(out);
     for (const StartUpSetting& setting : kStartUpSettings) {
-        const std::string name = StartUpName(setting);
-        const auto program = Counter(name, "tarvik_ms");
-        const auto minimal = Counter(name, "minimal_ms");
-        const auto ratio = Test(program, minimal, [](double p, double m) { return p / m; });
-        std::printf("  Start-up to the first mapped main window %s, median of %d starts each:\n",
-                    setting.description, kStartUpRounds);
-        out.Figure("  minimal Qt 6 program", minimal, "ms");
-        out.Figure("  the real program", program, "ms");
-        if (setting.isGoal) {
-            out.Goal("  ratio", ratio, "x", "goal <= 1.10 x",
-                     Test(ratio, ratio, [](double r, double) { return r <= kStartUpGoal; }), 2);
-        } else {
-            out.Figure("  ratio", ratio, "x", 2);
-        }
+        PrintStartUp(out, setting);
     }
     out.Totals();
-    for (const auto& [name, message] : errors_) {
-        std::printf("  FAILED %s: %s\n", name.c_str(), message.c_str());
-    }
-    return errors_.empty() ? 0 : 1;
+    return PrintFailures();
 }
 
 }  // namespace

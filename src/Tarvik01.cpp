@@ -167,11 +167,14 @@ void TMainWindow::ReadEnvironment() {
     list.Clear();
     list.SetSorted(ListSorted);
     const vcl::EnvironmentBlock block = environment_();
-    list.AddStrings(block.Strings());
+    list.AddStrings(block.Strings(), block.Owner());
 }
 
 void TMainWindow::FillGrid() {
     const vcl::TStringList& list = EnvList();
+    // The cells refer to the list's bytes; the grid keeps them while it shows them, also once
+    // the list is reloaded.
+    const std::shared_ptr<const void> storage = list.Storage();
     const vcl::TStringGrid::UpdateScope update(*StringGrid);
     StringGrid->SetCells(0, 0, "Name");
     StringGrid->SetCells(1, 0, "Value");
@@ -180,9 +183,8 @@ void TMainWindow::FillGrid() {
         StringGrid->SetRowCount(count + 1);
     }
     for (int i = 0; i < count; ++i) {
-        const std::string_view name = list.Names(i);
-        StringGrid->SetCells(0, i + 1, std::string(name));
-        StringGrid->SetCells(1, i + 1, list.ValueForNameOf(i));
+        StringGrid->SetCells(0, i + 1, list.Names(i), storage);
+        StringGrid->SetCells(1, i + 1, list.ValueForNameOf(i), storage);
     }
 }
 
@@ -242,7 +244,7 @@ void TMainWindow::MnuEditCopyClick() {
     if (i < 0 || i > list.Count() - 1) {
         return;
     }
-    vcl::SetClipboardText(list.Strings(i) + "\r\n");
+    vcl::SetClipboardText(std::string(list.Strings(i)) + "\r\n");
 }
 
 void TMainWindow::MnuOptToolBarClick() {

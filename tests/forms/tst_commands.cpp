@@ -118,6 +118,29 @@ private slots:
         QVERIFY(shown.Grid().hasFocus());
     }
 
+    // The grid refers to the block its rows came from: a reload keeps the old block while the
+    // grid still shows it, and the refill lets it go.
+    void theGridHoldsTheBlockItShowsUntilItIsRefilled() {
+        std::vector<std::weak_ptr<const void>> blocks;
+        const Lines lines = {"B=2", "A=1"};
+        TMainWindow window([&] {
+            vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(lines);
+            blocks.push_back(block.Owner());
+            return block;
+        });
+        window.show();
+        QCOMPARE(blocks.size(), std::size_t(1));
+        window.ListSorted = false;
+        window.ReadEnvironment();
+        QVERIFY(!blocks[0].expired());
+        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("A"));
+        QCOMPARE(window.StringGrid->Cells(1, 2), std::string("2"));
+        window.FillGrid();
+        QVERIFY(blocks[0].expired());
+        QVERIFY(!blocks[1].expired());
+        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("B"));
+    }
+
     void hintsSwitchTheButtonsHints_data() {
         QTest::addColumn<Trigger>("trigger");
         QTest::newRow("menu item") << Trigger::menu;

@@ -13,7 +13,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -295,6 +298,67 @@ private slots:
             grid.SetColWidths(1, width);
             QCOMPARE(grid.ColWidths(1), width);
         }
+    }
+
+    // A cell set from a shared text refers to its owner's bytes and keeps the owner until no
+    // cell does: rows dropped, columns dropped and cells set anew let go of it.
+    void gridCellsHoldTheOwnerOfTheirText() {
+        vcl::TStringGrid grid;
+        grid.SetColCount(3);
+        grid.SetRowCount(4);
+        auto bytes = std::make_shared<const std::string>("NAME=value");
+        const std::weak_ptr<const void> watch = bytes;
+        const std::string_view all(*bytes);
+        grid.SetCells(0, 1, all.substr(0, 4), bytes);
+        grid.SetCells(1, 1, all.substr(5), bytes);
+        grid.SetCells(1, 2, all.substr(5), bytes);
+        grid.SetCells(2, 1, all, bytes);
+        bytes.reset();
+        QVERIFY(!watch.expired());
+        QCOMPARE(grid.Cells(0, 1), std::string("NAME"));
+        QCOMPARE(grid.Cells(1, 2), std::string("value"));
+        QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("value"));
+        grid.SetCells(0, 1, "other");
+        grid.SetCells(1, 1, std::string());
+        QCOMPARE(grid.Cells(1, 1), std::string());
+        grid.SetColCount(2);
+        QVERIFY(!watch.expired());
+        grid.SetRowCount(2);
+        QVERIFY(watch.expired());
+        QCOMPARE(grid.Cells(1, 1), std::string());
+    }
+
+    // The same bytes from a new owner change nothing that shows, and the old owner can go.
+    void gridCellsMoveToTheOwnerOfEqualBytes() {
+        vcl::TStringGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(3);
+        auto old = std::make_shared<const std::string>("A=1");
+        const std::weak_ptr<const void> watch = old;
+        grid.SetCells(0, 1, std::string_view(*old).substr(0, 1), old);
+        grid.SetCells(0, 2, std::string_view(*old).substr(0, 1), old);
+        old.reset();
+        int changes = 0;
+        connect(grid.model(), &QAbstractItemModel::dataChanged, this, [&] { ++changes; });
+        const auto fresh = std::make_shared<const std::string>("A=1");
+        grid.SetCells(0, 1, std::string_view(*fresh).substr(0, 1), fresh);
+        QVERIFY(!watch.expired());
+        grid.SetCells(0, 2, std::string_view(*fresh).substr(0, 1), fresh);
+        QVERIFY(watch.expired());
+        QCOMPARE(changes, 0);
+        QCOMPARE(grid.Cells(0, 2), std::string("A"));
+    }
+
+    // Text set as a string is the grid's own copy.
+    void gridCellsSetFromStringsAreCopies() {
+        vcl::TStringGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(2);
+        std::string text = "Name";
+        grid.SetCells(0, 0, text);
+        text.assign("Else");
+        QCOMPARE(grid.Cells(0, 0), std::string("Name"));
+        QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     }
 
     void gridRepaintsOnceForABatchOfWrites() {

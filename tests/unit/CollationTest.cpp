@@ -286,6 +286,32 @@ TEST_P(OrderTest, IsAStableSortByCompareWithRunsMarked) {
 INSTANTIATE_TEST_SUITE_P(Locales, OrderTest, testing::Combine(kRandomLocales, kBatchSizes),
                          BatchName);
 
+class SortLatestFirstTest : public testing::TestWithParam<BatchParam> {};
+
+// What inserting each text in turn before the first one not less than it leaves: ascending by
+// Compare, each run of equal texts latest first.
+TEST_P(SortLatestFirstTest, SortsEqualTextsLatestFirst) {
+    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
+    const std::vector<std::string> texts = RandomCollationTexts(77, std::get<1>(GetParam()));
+    std::vector<std::size_t> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), std::size_t{0});
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        const int c = collator.Compare(texts[a], texts[b]);
+        return c < 0 || (c == 0 && a > b);
+    });
+    std::vector<std::string_view> sorted(texts.begin(), texts.end());
+    collator.SortLatestFirst(sorted);
+    ASSERT_EQ(sorted.size(), texts.size());
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        ASSERT_EQ(sorted[k].data(), texts[expected[k]].data())
+            << k << ": " << testing::PrintToString(sorted[k]) << " where "
+            << testing::PrintToString(texts[expected[k]]) << " belongs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, SortLatestFirstTest,
+                         testing::Combine(kRandomLocales, kBatchSizes), BatchName);
+
 TEST(OrderTest, EmptyBatchGivesEmptyOrder) {
     const vcl::CollationOrder order = CollatorFor("en_US.UTF-8").Order({});
     EXPECT_TRUE(order.indexes.empty());

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ std::vector<std::string> AsStrings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
 
-std::vector<std::string> Visited(const char* block) {
+std::vector<std::string> Visited(std::string_view block) {
     std::vector<std::string> strings;
     vcl::ForEachEnvironmentString(block, [&](std::string_view s) { strings.emplace_back(s); });
     return strings;
@@ -37,7 +39,7 @@ class RawBlockTest : public testing::TestWithParam<RawCase> {};
 TEST_P(RawBlockTest, ReadsStringsUpToTheFirstEmptyOne) {
     const EnvironmentBlock block(GetParam().bytes);
     EXPECT_EQ(AsStrings(block.Strings()), GetParam().expected);
-    EXPECT_EQ(Visited(block.Data()), GetParam().expected);
+    EXPECT_EQ(Visited(block.Bytes()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +97,34 @@ TEST(ProcessEnvironmentTest, HoldsTheBlockAsTheProcessReceivedIt) {
     EXPECT_EQ(AsStrings(vcl::ProcessEnvironment()().Strings()), kEnvironAtStart);
     ASSERT_EQ(unsetenv("TARVIK_CORE_TEST_VARIABLE"), 0);
     ASSERT_EQ(setenv(name.c_str(), first.c_str() + name.size() + 1, 1), 0);
+}
+
+#ifdef __linux__
+// The strings are read where exec left them: the same bytes as the kernel shows, not a copy.
+TEST(ProcessEnvironmentTest, ReadsTheStringsWhereExecLeftThem) {
+    std::ifstream file("/proc/self/environ", std::ios::binary);
+    const std::string environ_((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_EQ(environ_.find(std::string_view("\0\0", 2)), std::string::npos)
+        << "the test needs an environment without empty strings";
+    const EnvironmentBlock block = EnvironmentBlock::FromProcess();
+    EXPECT_EQ(block.Owner(), nullptr);
+    EXPECT_EQ(block.Bytes(), environ_);
+    EXPECT_EQ(EnvironmentBlock::FromProcess().Bytes().data(), block.Bytes().data());
+}
+#endif
+
+// A block's strings stay readable for whoever holds its owner.
+TEST(EnvironmentBlockTest, OwnerKeepsTheStringsAfterTheBlock) {
+    std::shared_ptr<const void> owner;
+    std::vector<std::string_view> strings;
+    {
+        const EnvironmentBlock block = EnvironmentBlock::FromStrings({"A=1", "B=2"});
+        owner = block.Owner();
+        strings = block.Strings();
+    }
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(AsStrings(strings), (std::vector<std::string>{"A=1", "B=2"}));
 }
 
 // What the probe reads when exec hands it strings, empty ones among them, as lines.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ using tarvik_test::Lines;
 using tarvik_test::Row;
 using tarvik_test::Rows;
 using vcl::TStringList;
+using namespace std::string_literals;
 
 const vcl::Collator& English() {
     return CollatorFor("en_US.UTF-8");
@@ -310,6 +313,55 @@ TEST(TStringListTest, CopiesAndMovesAnswerForTheirOwnLines) {
     EXPECT_EQ(list.ValueForNameOf(1), "2");
     moved = std::move(list);
     EXPECT_EQ(moved.ValueForNameOf(0), "1");
+}
+
+// Lines handed over with their owner are the owner's very bytes; the list and what Storage()
+// gives out hold them, also past a Clear.
+TEST(TStringListTest, SharedLinesAreReferredToAndKeptAlive) {
+    auto bytes = std::make_shared<const std::string>("b=2\0a=1=x\0"s);
+    const std::weak_ptr<const void> watch = bytes;
+    const std::string_view all(*bytes);
+    TStringList list(English());
+    list.SetSorted(true);
+    list.AddStrings(std::vector<std::string_view>{all.substr(0, 3), all.substr(4, 5)}, bytes);
+    bytes.reset();
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(list.Strings(0).data(), all.data() + 4);
+    EXPECT_EQ(list.Names(0).data(), all.data() + 4);
+    EXPECT_EQ(list.ValueForNameOf(0), "1=x");
+    EXPECT_EQ(list.ValueForNameOf(0).data(), all.data() + 6);
+    std::shared_ptr<const void> storage = list.Storage();
+    list.Clear();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(all.substr(4, 5), "a=1=x");
+    storage.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST(TStringListTest, StorageHoldsEveryBatch) {
+    auto shared = std::make_shared<const std::string>("B=2"s);
+    const std::weak_ptr<const void> watch = shared;
+    std::vector<std::string> copied = {"A=1"};
+    TStringList list(English());
+    list.AddStrings(std::vector<std::string_view>{*shared}, shared);
+    list.AddStrings(std::vector<std::string_view>(copied.begin(), copied.end()));
+    shared.reset();
+    copied.assign({"X=9"});  // the list took its own copy of these
+    const std::shared_ptr<const void> storage = list.Storage();
+    const std::string_view first = list.Strings(0);
+    const std::string_view second = list.Strings(1);
+    list.Clear();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(first, "B=2");
+    EXPECT_EQ(second, "A=1");
+}
+
+TEST(TStringListTest, LinesThatLiveAsLongAsTheProgramNeedNoStorage) {
+    static const std::string_view kLines[] = {"A=1", "B=2"};
+    TStringList list(English());
+    list.AddStrings(std::vector<std::string_view>(std::begin(kLines), std::end(kLines)), nullptr);
+    EXPECT_EQ(list.Storage(), nullptr);
+    EXPECT_EQ(list.Strings(1).data(), kLines[1].data());
 }
 
 TEST(TStringListTest, NamesAreComparedNotMatchedAsPrefixes) {

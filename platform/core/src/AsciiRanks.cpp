@@ -3,11 +3,14 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "IcuSupport.h"
+#include "Prefetch.h"
 
 namespace vcl {
 namespace {
@@ -105,65 +108,174 @@ bool AsciiRanks::ReadRanks(const UCollator* collator, const UCollator* primary) 
     return true;
 }
 
-std::size_t AsciiRanks::WriteKnownRanks(std::string_view s, char* out, bool& complete) const {
-    std::size_t n = 0;
-    std::size_t i = 0;
-    for (; i < s.size() && Safe(s[i]); ++i) {
-        const uint8_t r = rank_[static_cast<unsigned char>(s[i])];
-        out[n] = static_cast<char>(r);
-        n += r != 0;
+AsciiRanks::KnownStart AsciiRanks::KnownStartOf(std::string_view s) const {
+    const auto unsafe = std::find_if(s.begin(), s.end(), [&](char c) { return !Safe(c); });
+    const auto safe = static_cast<std::size_t>(unsafe - s.begin());
+    if (safe == s.size()) {
+        return {s, true};
     }
-    complete = i == s.size();
-    for (std::size_t k = complete ? i : i - std::min(i, context_); k < i; ++k) {
-        n -= rank_[static_cast<unsigned char>(s[k])] != 0;
+    return {s.substr(0, safe - std::min(safe, context_)), false};
+}
+
+AsciiRanks::RankOrder AsciiRanks::CompareRanks(std::string_view a, std::string_view b) const {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        while (i < a.size() && Rank(a[i]) == 0) {
+            ++i;
+        }
+        while (j < b.size() && Rank(b[j]) == 0) {
+            ++j;
+        }
+        if (i == a.size() || j == b.size()) {
+            return {0, int(i < a.size()) - int(j < b.size())};
+        }
+        if (Rank(a[i]) != Rank(b[j])) {
+            return {Rank(a[i]) < Rank(b[j]) ? -1 : 1, 0};
+        }
+        ++i;
+        ++j;
+    }
+}
+
+std::size_t AsciiRanks::WritePrefix(std::string_view known, std::span<uint64_t> words) const {
+    std::fill(words.begin(), words.end(), 0);
+    const std::size_t room = 8 * words.size();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < known.size() && n < room; ++i) {
+        if (const uint8_t r = Rank(known[i]); r != 0) {
+            words[n / 8] |= uint64_t{r} << (56 - 8 * (n % 8));
+            ++n;
+        }
     }
     return n;
 }
 
-RankBatch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts) {
-    RankBatch batch;
-    std::size_t bytes = 0;
-    for (std::string_view s : texts) {
-        bytes += s.size();
+// FNV-1a over the ranks.
+std::optional<uint64_t> AsciiRanks::HashIfKnown(std::string_view s) const {
+    uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : s) {
+        if (!Safe(c)) {
+            return std::nullopt;
+        }
+        if (const uint8_t r = Rank(c); r != 0) {
+            hash = (hash ^ r) * 0x100000001b3;
+        }
     }
-    batch.flat.resize(bytes);
-    batch.end.resize(texts.size());
-    batch.complete.resize(texts.size());
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        bool complete = false;
-        written += ascii.WriteKnownRanks(texts[i], batch.flat.data() + written, complete);
-        batch.end[i] = written;
-        batch.complete[i] = complete;
-    }
-    return batch;
+    return hash;
 }
 
-// An open-addressing table of small slots stays in the cache far better than a node-based map:
-// it groups a million names in about three quarters of std::unordered_map's time.
-std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
-                                           std::span<const std::string_view> texts) {
-    const RankBatch batch = RanksOf(ascii, texts);
+namespace {
+
+// The table of FirstEqualByRanks: each slot holds the first item of one rank sequence.
+class GroupTable {
+public:
+    static constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
+
+    explicit GroupTable(std::size_t count)
+        : slots_(std::bit_ceil(std::max<std::size_t>(16, count + count / 4)), Slot{0, kFree}) {}
+
+    // Where hash starts looking.
+    const void* Home(uint32_t hash) const { return &slots_[hash & (slots_.size() - 1)]; }
+    // The item in that slot if its hash is hash; kFree otherwise. A guess, for fetching ahead.
+    uint32_t ItemAtHome(uint32_t hash) const {
+        const Slot& slot = slots_[hash & (slots_.size() - 1)];
+        return slot.hash == hash ? slot.item : kFree;
+    }
+
+    // The first item whose text equal says is the same, after inserting item when none is.
+    template <class Equal>
+    uint32_t FirstOf(uint32_t hash, uint32_t item, Equal equal) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots_[at].item != kFree && (slots_[at].hash != hash || !equal(slots_[at].item))) {
+            at = (at + 1) & mask;
+        }
+        if (slots_[at].item == kFree) {
+            slots_[at] = {hash, item};
+        }
+        return slots_[at].item;
+    }
+
+private:
     struct Slot {
         uint32_t hash;
-        uint32_t text;  // kFree when unused
+        uint32_t item;  // kFree when unused
     };
-    constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
-    const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 2 * texts.size()));
-    std::vector<Slot> slots(size, Slot{0, kFree});
-    std::vector<std::size_t> first(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string_view ranks = batch.Ranks(i);
-        const auto hash = static_cast<uint32_t>(std::hash<std::string_view>()(ranks));
-        std::size_t at = hash & (size - 1);
-        while (slots[at].text != kFree &&
-               (slots[at].hash != hash || batch.Ranks(slots[at].text) != ranks)) {
-            at = (at + 1) & (size - 1);
+    std::vector<Slot> slots_;
+};
+
+// How far ahead FirstEqualByRanks fetches, in items: first the item's bytes, then its slot,
+// then the item its slot names and that item's bytes, each step after the one it needs.
+constexpr std::size_t kBytesAhead = 24;
+constexpr std::size_t kSlotAhead = 16;
+constexpr std::size_t kFirstAhead = 8;
+constexpr std::size_t kFirstBytesAhead = 4;
+
+}  // namespace
+
+// An open-addressing table of small slots stays in the cache far better than a node-based map.
+// It is filled to at most four fifths, when every text differs: linear probing stays short, and
+// the table is no larger than it needs to be. Once the table and the texts outgrow the caches,
+// each item waits for memory three times (its slot, the first item of its group, that item's
+// bytes); fetched ahead, those waits overlap.
+std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
+                                                       std::span<const std::string_view> items,
+                                                       TextOfItem textOf) {
+    struct Hashed {
+        std::optional<std::string_view> text;
+        uint32_t hash = 0;
+    };
+    const std::size_t count = items.size();
+    GroupTable table(count);
+    std::array<Hashed, 32> ahead;  // more than kSlotAhead, a power of two
+    const auto at = [&](std::size_t i) -> Hashed& { return ahead[i % ahead.size()]; };
+    const auto prepare = [&](std::size_t i) {
+        Hashed& next = at(i);
+        next.text = textOf(items[i]);
+        if (!next.text) {
+            return true;
         }
-        if (slots[at].text == kFree) {
-            slots[at] = {hash, static_cast<uint32_t>(i)};
+        const std::optional<uint64_t> hash = ascii.HashIfKnown(*next.text);
+        next.hash = hash ? static_cast<uint32_t>(*hash >> 32) : 0;
+        PrefetchForRead(table.Home(next.hash));
+        return hash.has_value();
+    };
+    const auto firstGuess = [&](std::size_t i) {
+        return at(i).text ? table.ItemAtHome(at(i).hash) : GroupTable::kFree;
+    };
+    std::vector<uint32_t> first(count, static_cast<uint32_t>(count));
+    for (std::size_t i = 0; i < std::min(count, kSlotAhead); ++i) {
+        if (!prepare(i)) {
+            return std::nullopt;
         }
-        first[i] = slots[at].text;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kBytesAhead < count) {
+            PrefetchForRead(items[i + kBytesAhead].data());
+        }
+        if (i + kSlotAhead < count && !prepare(i + kSlotAhead)) {
+            return std::nullopt;
+        }
+        if (const uint32_t guess =
+                i + kFirstAhead < count ? firstGuess(i + kFirstAhead) : GroupTable::kFree;
+            guess != GroupTable::kFree) {
+            PrefetchForRead(&items[guess]);
+        }
+        if (const uint32_t guess =
+                i + kFirstBytesAhead < count ? firstGuess(i + kFirstBytesAhead) : GroupTable::kFree;
+            guess != GroupTable::kFree) {
+            PrefetchForRead(items[guess].data());
+        }
+        const Hashed current = at(i);
+        if (!current.text) {
+            continue;
+        }
+        first[i] = table.FirstOf(current.hash, static_cast<uint32_t>(i), [&](uint32_t item) {
+            const AsciiRanks::RankOrder order =
+                ascii.CompareRanks(*current.text, *textOf(items[item]));
+            return order.first == 0 && order.length == 0;
+        });
     }
     return first;
 }

@@ -8,16 +8,18 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "vcl/Collation.h"
 
 namespace vcl {
 
 // In most locales each ASCII character has a single collation element, so ASCII text collates
 // as the sequence of its characters' ranks (ignorable ones left out). Built from a collator of
 // UTF-8 text and used only where that holds. Characters that begin a contraction made of ASCII
-// only (Czech "ch", Danish "aa") stop the fast path, like non-ASCII bytes.
+// only (Czech "ch", Danish "aa") stop the fast path, like non-ASCII bytes. Ranks are read from
+// the text itself each time, so no text needs a copy of its ranks.
 class AsciiRanks {
 public:
     // The ranks of collator (secondary strength) and primary (the same rules at primary
@@ -30,16 +32,36 @@ public:
         return std::all_of(s.begin(), s.end(), [&](char c) { return Safe(c); });
     }
 
-    // Writes the ranks of the start of s that collates by rank to out (room for s.size() bytes)
-    // and returns how many. That start is all of s (complete is set) or stops short of the first
-    // other byte by the characters a contraction with it could take in.
-    std::size_t WriteKnownRanks(std::string_view s, char* out, bool& complete) const;
+    // The start of a text that collates by rank: all of it (complete), or the bytes before its
+    // first other byte less the characters a contraction with that byte could take in.
+    struct KnownStart {
+        std::string_view bytes;
+        bool complete = false;
+    };
+    KnownStart KnownStartOf(std::string_view s) const;
+
+    // The rank sequences of two known starts compared: the first rank that differs decides
+    // (first); when none does, length is -1, 0 or +1 as a has fewer, as many or more ranks.
+    struct RankOrder {
+        int first = 0;
+        int length = 0;
+    };
+    RankOrder CompareRanks(std::string_view a, std::string_view b) const;
+
+    // The first 8 * words.size() ranks of known, big-endian, 8 to a word, padded with 0 (below
+    // every rank, so that a shorter sequence sorts first). Returns how many ranks there were,
+    // counting no further than the words hold.
+    std::size_t WritePrefix(std::string_view known, std::span<uint64_t> words) const;
+
+    // A hash of the rank sequence of s, which equal sequences share; nothing unless s is Known.
+    std::optional<uint64_t> HashIfKnown(std::string_view s) const;
 
 private:
     bool Safe(char c) const {
         const auto u = static_cast<unsigned char>(c);
         return u < 0x80 && !stop_[u];
     }
+    uint8_t Rank(char c) const { return rank_[static_cast<unsigned char>(c)]; }
     bool ReadContractions(const UCollator* collator);
     bool ReadRanks(const UCollator* collator, const UCollator* primary);
 
@@ -48,24 +70,11 @@ private:
     std::size_t context_ = 1;  // ASCII characters a mixed contraction can begin with
 };
 
-// The known ranks of many texts in one buffer rather than one allocation each.
-struct RankBatch {
-    std::string flat;
-    std::vector<std::size_t> end;  // text i owns flat[end[i - 1], end[i])
-    std::vector<bool> complete;    // its whole length was known
-
-    std::string_view Ranks(std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : end[i - 1];
-        return std::string_view(flat).substr(begin, end[i] - begin);
-    }
-};
-
-RankBatch RanksOf(const AsciiRanks& ascii, std::span<const std::string_view> texts);
-
-// Collator::FirstEqual for texts that are all Known: those are equal exactly when their ranks
-// are, so a hash of the ranks finds each one's first equal text in linear time. Fewer than
-// 2^32 - 1 texts.
-std::vector<std::size_t> FirstEqualByRanks(const AsciiRanks& ascii,
-                                           std::span<const std::string_view> texts);
+// For each item with a text, the first item whose text has the same ranks; items.size() for
+// the items without. Known texts are equal exactly when their ranks are, so a hash table of them
+// groups the batch in linear time; nothing when a text is not Known. Fewer than 2^32 - 1 items.
+std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
+                                                       std::span<const std::string_view> items,
+                                                       TextOfItem textOf);
 
 }  // namespace vcl

@@ -4,7 +4,6 @@
 #include <unicode/uiter.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -64,18 +63,6 @@ void CheckBatchSize(std::size_t size) {
     }
 }
 
-CollationOrder OrderFolded(std::span<const std::string_view> texts) {
-    std::vector<SortEntry> entries;
-    entries.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string folded = FoldedKey(texts[i].substr(0, 16));
-        entries.push_back({{PrefixOf(folded), PrefixOf(folded, 1)}, static_cast<uint32_t>(i), 2});
-    }
-    return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
-        return FoldedCompare(texts[a], texts[b]);
-    });
-}
-
 }  // namespace
 
 struct Collator::Impl {
@@ -91,10 +78,18 @@ struct Collator::Impl {
     const AsciiRanks* RanksFor(std::size_t batchSize) const;
     // ICU's comparison of decoded texts, ties broken by their invalid bytes.
     int CompareDecoded(const DecodedTexts::Text& a, const DecodedTexts::Text& b) const;
+    // Compare with ICU: both texts decoded afresh into buffers of the thread's own.
+    int CompareIcu(std::string_view a, std::string_view b) const;
+    // Compare for a batch that sorts by ranks, on texts and their entries: ICU only where the
+    // ranks cannot tell.
+    int CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
+                       const SortEntry& ea, const SortEntry& eb) const;
+    SortEntry RankEntry(const AsciiRanks& ascii, std::string_view text, std::size_t index) const;
     uint64_t KeyPrefix(std::u16string_view text) const;
-    CollationOrder OrderByRanks(const AsciiRanks& ascii,
-                                std::span<const std::string_view> texts) const;
-    CollationOrder OrderByIcu(std::span<const std::string_view> texts) const;
+    // Calls use(entries, compare) with sort entries for texts and the three-way comparison of
+    // two entries that completes what their prefixes tell, in the way that suits this batch.
+    template <class Use>
+    decltype(auto) WithEntries(std::span<const std::string_view> texts, Use use) const;
 };
 
 void Collator::Impl::Open(std::string_view rules, const TextDecoder& textDecoder) {
@@ -107,7 +102,7 @@ void Collator::Impl::Open(std::string_view rules, const TextDecoder& textDecoder
 
 // Ranks stand for ASCII characters, so they apply only where every ASCII byte is one.
 const AsciiRanks* Collator::Impl::RanksFor(std::size_t batchSize) const {
-    if (batchSize < kRanksPayOff || !decoder->IsUtf8()) {
+    if (!collator || batchSize < kRanksPayOff || !decoder->IsUtf8()) {
         return nullptr;
     }
     std::call_once(ranksOnce, [this] {
@@ -124,6 +119,53 @@ int Collator::Impl::CompareDecoded(const DecodedTexts::Text& a, const DecodedTex
     return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
 }
 
+int Collator::Impl::CompareIcu(std::string_view a, std::string_view b) const {
+    thread_local Decoded da;
+    thread_local Decoded db;
+    da.Assign(*decoder, a);
+    db.Assign(*decoder, b);
+    return CompareDecoded({da.text, da.invalid}, {db.text, db.invalid});
+}
+
+// The known starts settle most comparisons; a known start that is a proper prefix of the
+// other's settles it only if it is complete. ICU needs no decoding for valid UTF-8.
+int Collator::Impl::CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
+                                   const SortEntry& ea, const SortEntry& eb) const {
+    const auto start = [&](const SortEntry& e) {
+        return e.knownBytes == kLongStart ? ascii.KnownStartOf(texts[e.index]).bytes
+                                          : std::string_view(e.text, e.knownBytes);
+    };
+    const AsciiRanks::RankOrder order = ascii.CompareRanks(start(ea), start(eb));
+    if (order.first != 0) {
+        return order.first;
+    }
+    if ((ea.complete && order.length < 0) || (eb.complete && order.length > 0) ||
+        (ea.complete && eb.complete)) {
+        return order.length;
+    }
+    const std::string_view a = texts[ea.index];
+    const std::string_view b = texts[eb.index];
+    if (a == b) {
+        return 0;
+    }
+    return ea.valid && eb.valid ? CollateUtf8(collator.get(), a, b) : CompareIcu(a, b);
+}
+
+// What a sort by ranks keeps of a text: the first ranks of its known start, and that start.
+SortEntry Collator::Impl::RankEntry(const AsciiRanks& ascii, std::string_view text,
+                                    std::size_t index) const {
+    const AsciiRanks::KnownStart known = ascii.KnownStartOf(text);
+    SortEntry entry{};
+    entry.text = text.data();
+    entry.index = static_cast<uint32_t>(index);
+    const std::size_t ranks = ascii.WritePrefix(known.bytes, entry.prefix);
+    entry.known = static_cast<uint32_t>(known.complete ? kPrefixWords : ranks / 8);
+    entry.complete = known.complete;
+    entry.valid = known.complete || IsValidUtf8(text.substr(known.bytes.size()));
+    entry.knownBytes = static_cast<uint32_t>(std::min<std::size_t>(known.bytes.size(), kLongStart));
+    return entry;
+}
+
 // A partial key orders consistently with ucol_strcoll, so unequal prefixes settle a comparison.
 uint64_t Collator::Impl::KeyPrefix(std::u16string_view text) const {
     UCharIterator iterator;
@@ -137,54 +179,45 @@ uint64_t Collator::Impl::KeyPrefix(std::u16string_view text) const {
     return PrefixOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
-// Most comparisons are settled by the ranks of each string's known ASCII start; the rest go to
-// ICU. A known start that is a proper prefix of another's settles it only if it is complete.
-CollationOrder Collator::Impl::OrderByRanks(const AsciiRanks& ascii,
-                                            std::span<const std::string_view> texts) const {
-    const RankBatch batch = RanksOf(ascii, texts);
-    DecodedTexts decoded(*decoder, texts);
+// Without ICU, folded bytes; for large UTF-8 batches, the ranks of each text's ASCII start;
+// otherwise ICU, each text decoded once and the first bytes of its sort key in its entry.
+template <class Use>
+decltype(auto) Collator::Impl::WithEntries(std::span<const std::string_view> texts, Use use) const {
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string_view ranks = batch.Ranks(i);
-        const std::size_t known = batch.complete[i] ? kPrefixWords : ranks.size() / 8;
-        SortEntry entry{
-            {}, static_cast<uint32_t>(i), static_cast<uint8_t>(std::min(known, kPrefixWords))};
-        for (std::size_t word = 0; word < kPrefixWords; ++word) {
-            entry.prefix[word] = PrefixOf(ranks, word);
+    if (!collator) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string folded = FoldedKey(texts[i].substr(0, 8 * kPrefixWords));
+            SortEntry entry{};
+            for (std::size_t word = 0; word < kPrefixWords; ++word) {
+                entry.prefix[word] = PrefixOf(folded, word);
+            }
+            entry.index = static_cast<uint32_t>(i);
+            entry.known = kPrefixWords;
+            entries.push_back(entry);
         }
+        return use(entries, [&](const SortEntry& a, const SortEntry& b) {
+            return FoldedCompare(texts[a.index], texts[b.index]);
+        });
+    }
+    if (const AsciiRanks* ascii = RanksFor(texts.size())) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            entries.push_back(RankEntry(*ascii, texts[i], i));
+        }
+        return use(entries, [&](const SortEntry& a, const SortEntry& b) {
+            return CompareByRanks(*ascii, texts, a, b);
+        });
+    }
+    DecodedTexts decoded(*decoder, texts);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SortEntry entry{};
+        entry.prefix[0] = KeyPrefix(decoded.Decoded(i).text);
+        entry.index = static_cast<uint32_t>(i);
+        entry.known = 1;
         entries.push_back(entry);
     }
-    return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
-        const std::string_view ra = batch.Ranks(a);
-        const std::string_view rb = batch.Ranks(b);
-        const std::size_t n = std::min(ra.size(), rb.size());
-        if (const int c = n == 0 ? 0 : std::memcmp(ra.data(), rb.data(), n); c != 0) {
-            return c < 0 ? -1 : 1;
-        }
-        const bool ca = batch.complete[a];
-        const bool cb = batch.complete[b];
-        if ((ca && ra.size() < rb.size()) || (cb && rb.size() < ra.size()) || (ca && cb)) {
-            return (ra.size() > rb.size()) - (ra.size() < rb.size());
-        }
-        if (texts[a] == texts[b]) {
-            return 0;
-        }
-        const auto [da, db] = decoded.DecodedPair(a, b);
-        return CompareDecoded(da, db);
-    });
-}
-
-// Each string decoded once; the first bytes of its sort key settle most comparisons.
-CollationOrder Collator::Impl::OrderByIcu(std::span<const std::string_view> texts) const {
-    DecodedTexts decoded(*decoder, texts);
-    std::vector<SortEntry> entries;
-    entries.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        entries.push_back({{KeyPrefix(decoded.Decoded(i).text)}, static_cast<uint32_t>(i), 1});
-    }
-    return StableOrder(std::move(entries), [&](std::size_t a, std::size_t b) {
-        const auto [da, db] = decoded.DecodedPair(a, b);
+    return use(entries, [&](const SortEntry& a, const SortEntry& b) {
+        const auto [da, db] = decoded.DecodedPair(a.index, b.index);
         return CompareDecoded(da, db);
     });
 }
@@ -215,11 +248,7 @@ int Collator::Compare(std::string_view a, std::string_view b) const {
     if (!impl_->collator) {
         return FoldedCompare(a, b);
     }
-    thread_local Decoded da;
-    thread_local Decoded db;
-    da.Assign(*impl_->decoder, a);
-    db.Assign(*impl_->decoder, b);
-    return impl_->CompareDecoded({da.text, da.invalid}, {db.text, db.invalid});
+    return impl_->CompareIcu(a, b);
 }
 
 int Collator::CompareText(std::u16string_view a, std::u16string_view b) const {
@@ -263,29 +292,52 @@ std::string Collator::SortKey(std::string_view s) const {
 
 CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
     CheckBatchSize(texts.size());
-    if (!impl_->collator) {
-        return OrderFolded(texts);
-    }
-    const AsciiRanks* ranks = impl_->RanksFor(texts.size());
-    return ranks ? impl_->OrderByRanks(*ranks, texts) : impl_->OrderByIcu(texts);
+    return impl_->WithEntries(texts, [](std::vector<SortEntry>& entries, auto compare) {
+        return StableOrder(std::move(entries), compare);
+    });
+}
+
+void Collator::SortLatestFirst(std::vector<std::string_view>& texts) const {
+    CheckBatchSize(texts.size());
+    impl_->WithEntries(texts, [&](std::vector<SortEntry>& entries, auto compare) {
+        SortEntries(entries, compare, EqualTexts::kLatestFirst);
+        PermuteBySorted(texts, std::move(entries));
+    });
 }
 
 std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
-    CheckBatchSize(texts.size());
-    const AsciiRanks* ranks = impl_->collator ? impl_->RanksFor(texts.size()) : nullptr;
-    const auto known = [&](std::string_view s) { return ranks->Known(s); };
-    if (ranks && std::all_of(texts.begin(), texts.end(), known)) {
-        return FirstEqualByRanks(*ranks, texts);
-    }
-    std::vector<std::size_t> first(texts.size());
-    const CollationOrder order = Order(texts);
-    std::size_t runFirst = 0;
-    for (std::size_t k = 0; k < order.indexes.size(); ++k) {
-        const std::size_t n = order.indexes[k];
-        if (!order.equalToPrevious[k]) {
-            runFirst = n;  // the order is stable, so a run starts with its first text
+    const std::vector<uint32_t> first =
+        FirstEqualOf(texts, [](std::string_view text) { return std::optional(text); });
+    return {first.begin(), first.end()};
+}
+
+// Texts the ranks know are grouped by a hash of their ranks; otherwise the first text of each
+// run of equal texts in a stable order is the first of them.
+std::vector<uint32_t> Collator::FirstEqualOf(std::span<const std::string_view> items,
+                                             TextOfItem textOf) const {
+    CheckBatchSize(items.size());
+    if (const AsciiRanks* ranks = impl_->RanksFor(items.size())) {
+        if (std::optional<std::vector<uint32_t>> first = FirstEqualByRanks(*ranks, items, textOf)) {
+            return std::move(*first);
         }
-        first[n] = runFirst;
+    }
+    std::vector<std::string_view> present;
+    std::vector<uint32_t> itemOf;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const std::optional<std::string_view> text = textOf(items[i])) {
+            present.push_back(*text);
+            itemOf.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    std::vector<uint32_t> first(items.size(), static_cast<uint32_t>(items.size()));
+    const CollationOrder order = Order(present);
+    uint32_t runFirst = 0;
+    for (std::size_t k = 0; k < order.indexes.size(); ++k) {
+        const uint32_t item = itemOf[order.indexes[k]];
+        if (!order.equalToPrevious[k]) {
+            runFirst = item;  // the order is stable, so a run starts with its first text
+        }
+        first[item] = runFirst;
     }
     return first;
 }

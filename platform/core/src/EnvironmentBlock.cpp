@@ -6,12 +6,18 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 
 namespace vcl {
 
-EnvironmentBlock::EnvironmentBlock(std::string bytes) : bytes_(std::move(bytes)) {
-    bytes_.append(2, '\0');
+EnvironmentBlock::EnvironmentBlock(std::string bytes) {
+    auto owned = std::make_shared<const std::string>(std::move(bytes));
+    bytes_ = *owned;
+    owner_ = std::move(owned);
 }
+
+EnvironmentBlock::EnvironmentBlock(std::string_view bytes, std::shared_ptr<const void> owner)
+    : bytes_(bytes), owner_(std::move(owner)) {}
 
 namespace {
 
@@ -24,9 +30,38 @@ void AppendString(std::string& bytes, std::string_view s) {
     }
 }
 
-// The kernel keeps the strings exec received, unchanged by later setenv or unsetenv.
-std::optional<std::string> OriginalBlock() {
 #ifdef __linux__
+
+// Where exec put the strings in this process's memory: fields 50 and 51 of /proc/self/stat,
+// counted after the command name, which may itself hold spaces and parentheses.
+std::optional<std::string_view> ExecArea() {
+    std::ifstream file("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    for (int n = 3; n < 50 && fields >> field; ++n) {
+    }
+    unsigned long long start = 0;
+    unsigned long long end = 0;
+    if (!(fields >> start >> end) || start == 0 || end < start) {
+        return std::nullopt;  // an older kernel, or one that shows no addresses
+    }
+    return std::string_view(reinterpret_cast<const char*>(start), end - start);
+}
+
+// The area as a block: every string ends with its NUL and none is empty.
+bool IsPlainBlock(std::string_view area) {
+    return area.empty() || (area.front() != '\0' && area.back() == '\0' &&
+                            area.find(std::string_view("\0\0", 2)) == std::string_view::npos);
+}
+
+// The kernel keeps the strings exec received, unchanged by later setenv or unsetenv.
+std::optional<std::string> OriginalBlockCopy() {
     std::ifstream file("/proc/self/environ", std::ios::binary);
     const std::string strings((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());
@@ -41,17 +76,23 @@ std::optional<std::string> OriginalBlock() {
         start = end + 1;
     }
     return bytes;
-#else
-    return std::nullopt;
-#endif
 }
+
+#endif
 
 }  // namespace
 
 EnvironmentBlock EnvironmentBlock::FromProcess() {
-    if (std::optional<std::string> original = OriginalBlock()) {
+#ifdef __linux__
+    // The strings stay where exec put them for the life of the process; unsetenv changes only
+    // the array that points to them. They are used in place unless empty ones must be dropped.
+    if (const std::optional<std::string_view> area = ExecArea(); area && IsPlainBlock(*area)) {
+        return EnvironmentBlock(*area, nullptr);
+    }
+    if (std::optional<std::string> original = OriginalBlockCopy()) {
         return EnvironmentBlock(std::move(*original));
     }
+#endif
     std::string bytes;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         AppendString(bytes, *entry);
@@ -69,8 +110,11 @@ EnvironmentBlock EnvironmentBlock::FromStrings(const std::vector<std::string>& s
 }
 
 std::vector<std::string_view> EnvironmentBlock::Strings() const {
+    std::size_t count = 0;
+    ForEachEnvironmentString(bytes_, [&](std::string_view) { ++count; });
     std::vector<std::string_view> strings;
-    ForEachEnvironmentString(Data(), [&](std::string_view s) { strings.push_back(s); });
+    strings.reserve(count);
+    ForEachEnvironmentString(bytes_, [&](std::string_view s) { strings.push_back(s); });
     return strings;
 }
 

@@ -1,7 +1,10 @@
 #include "IcuSupport.h"
 
 #include <unicode/coll.h>
+#include <unicode/stringpiece.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <string>
@@ -21,7 +24,9 @@ void ThrowIcuFailure(const char* what, UErrorCode error) {
     if (error == U_MEMORY_ALLOCATION_ERROR) {
         throw std::bad_alloc();
     }
-    throw Exception(std::string(what) + " failed: " + u_errorName(error));
+    std::string message = what;
+    message.append(" failed: ").append(u_errorName(error));
+    throw Exception(message);
 }
 
 int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
@@ -30,6 +35,35 @@ int Collate(const UCollator* collator, std::u16string_view a, std::u16string_vie
         a.data(), IcuLength(a.size()), b.data(), IcuLength(b.size()), error);
     CheckIcu("Collating", error);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view b) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UCollationResult result = icu::Collator::fromUCollator(collator)->compareUTF8(
+        icu::StringPiece(a.data(), IcuLength(a.size())),
+        icu::StringPiece(b.data(), IcuLength(b.size())), error);
+    CheckIcu("Collating", error);
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+bool IsValidUtf8(std::string_view bytes) noexcept {
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const std::size_t length = bytes.size();
+    for (std::size_t i = 0; i < length;) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        int32_t at = 0;
+        const auto rest = static_cast<int32_t>(std::min<std::size_t>(length - i, 4));
+        U8_NEXT(s + i, at, rest, c);
+        if (c < 0) {
+            return false;
+        }
+        i += static_cast<std::size_t>(at);
+    }
+    return true;
 }
 
 }  // namespace vcl

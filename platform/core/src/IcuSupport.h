@@ -28,4 +28,10 @@ inline void CheckIcu(const char* what, UErrorCode error) {
 // answers "equal" when it fails, throws as ThrowIcuFailure.
 int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b);
 
+// Collate for texts in UTF-8, which must be valid: no decoding needed.
+int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view b);
+
+// True when bytes is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes) noexcept;
+
 }  // namespace vcl

@@ -1,9 +1,10 @@
 #include "vcl/TStringList.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
+#include <string>
 
+#include "Prefetch.h"
 #include "vcl/Exception.h"
 
 namespace vcl {
@@ -23,39 +24,42 @@ std::optional<std::string_view> NameOf(std::string_view line) {
 // Everything after the first "=" of a line that has one. Equal names can differ in byte
 // length (a precomposed letter and its decomposed form, a ligature, the Kelvin sign), so the
 // value is cut after the line's own separator, never at the length of the name asked for.
-std::string ValueAfter(std::string_view line) {
-    return std::string(line.substr(line.find('=') + 1));
+std::string_view ValueAfter(std::string_view line) {
+    return line.substr(line.find('=') + 1);
 }
 
-constexpr int kNoSeparator = -2;  // in the name index: the line has no "="
-
-// Puts added[k] after the first presentBefore[k] present lines, in order. Only the allocation
-// can fail, and it comes before anything moves.
-void MergeInto(std::vector<std::string>& present, std::vector<std::string>& added,
-               const std::vector<std::size_t>& presentBefore) {
-    if (present.empty()) {
-        present.swap(added);  // a reload fills an empty list: nothing to merge
-        return;
+// The lines' bytes in one buffer of their own, and views of them there.
+std::pair<std::shared_ptr<const std::string>, std::vector<std::string_view>> CopyOf(
+    std::span<const std::string_view> lines) {
+    std::size_t bytes = 0;
+    for (std::string_view line : lines) {
+        bytes += line.size();
     }
-    std::vector<std::string> merged;
-    merged.reserve(present.size() + added.size());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < added.size(); ++k) {
-        for (; next < presentBefore[k]; ++next) {
-            merged.push_back(std::move(present[next]));
-        }
-        merged.push_back(std::move(added[k]));
+    auto copy = std::make_shared<std::string>();
+    copy->reserve(bytes);
+    for (std::string_view line : lines) {
+        copy->append(line);
     }
-    std::move(present.begin() + static_cast<std::ptrdiff_t>(next), present.end(),
-              std::back_inserter(merged));
-    present.swap(merged);
+    std::vector<std::string_view> views;
+    views.reserve(lines.size());
+    std::size_t at = 0;
+    for (std::string_view line : lines) {
+        views.push_back(std::string_view(*copy).substr(at, line.size()));
+        at += line.size();
+    }
+    return {std::move(copy), std::move(views)};
 }
+
+// How far ahead, in rows, a walk in list order fetches the lines it will need, and the lines
+// their values come from (whose place comes first).
+constexpr std::size_t kBytesAhead = 8;
+constexpr std::size_t kLineAhead = 16;
 
 }  // namespace
 
 TStringList::TStringList(const Collator& collator) : collator_(&collator) {}
 
-const std::string& TStringList::Strings(int i) const {
+std::string_view TStringList::Strings(int i) const {
     if (i < 0 || i >= Count()) {
         throw Exception("List index out of bounds (" + std::to_string(i) + ")");
     }
@@ -63,48 +67,85 @@ const std::string& TStringList::Strings(int i) const {
 }
 
 void TStringList::AddStrings(std::span<const std::string_view> lines) {
-    if (sorted_) {
-        AddSorted(lines);
-    } else {
-        std::vector<std::string> added(lines.begin(), lines.end());
-        lines_.reserve(lines_.size() + added.size());
-        std::move(added.begin(), added.end(), std::back_inserter(lines_));
-    }
-    firstWithName_.clear();
+    auto [copy, views] = CopyOf(lines);
+    Add(std::move(views), std::move(copy), true);
 }
 
-// A stable sort of the lines reversed gives the order sequential insertion leaves them in. Each
-// then goes before the first present line not less than it. Everything that compares happens
-// before a present line moves.
-void TStringList::AddSorted(std::span<const std::string_view> lines) {
-    const std::vector<std::string_view> reversed(lines.rbegin(), lines.rend());
-    const CollationOrder order = collator_->Order(reversed);
-    std::vector<std::string> added;
-    std::vector<std::size_t> presentBefore;  // how many present lines go before each added one
-    added.reserve(lines.size());
-    presentBefore.reserve(lines.size());
-    std::size_t before = 0;
-    for (const std::size_t k : order.indexes) {
-        while (before < lines_.size() && collator_->Compare(lines_[before], reversed[k]) < 0) {
-            ++before;
+void TStringList::AddStrings(std::vector<std::string_view> lines,
+                             std::shared_ptr<const void> owner) {
+    const bool held = std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+    Add(std::move(lines), std::move(owner), !held);
+}
+
+void TStringList::Add(std::vector<std::string_view> lines, std::shared_ptr<const void> owner,
+                      bool ownerIsNew) {
+    if (lines.empty()) {
+        return;
+    }
+    const bool newOwner = owner && ownerIsNew;
+    if (newOwner) {
+        owners_.push_back(std::move(owner));
+    }
+    try {
+        AddShared(std::move(lines));
+    } catch (...) {
+        if (newOwner) {
+            owners_.pop_back();
         }
-        added.emplace_back(reversed[k]);
-        presentBefore.push_back(before);
+        throw;
     }
-    MergeInto(lines_, added, presentBefore);
+    firstWithName_.clear();
 }
 
+void TStringList::AddShared(std::vector<std::string_view> lines) {
+    if (sorted_) {
+        AddSorted(std::move(lines));
+    } else if (lines_.empty()) {
+        lines_.swap(lines);  // a reload fills an empty list: the lines are taken as they are
+    } else {
+        lines_.insert(lines_.end(), lines.begin(), lines.end());
+    }
+}
+
+// Sorted with equal lines latest first, the lines stand as sequential insertion leaves them
+// among themselves. Each then goes before the first present line not less than it. Everything
+// that compares happens before a present line moves.
+void TStringList::AddSorted(std::vector<std::string_view> lines) {
+    collator_->SortLatestFirst(lines);
+    if (lines_.empty()) {
+        lines_.swap(lines);
+        return;
+    }
+    std::vector<std::string_view> merged;
+    merged.reserve(lines_.size() + lines.size());
+    std::size_t before = 0;
+    for (const std::string_view line : lines) {
+        while (before < lines_.size() && collator_->Compare(lines_[before], line) < 0) {
+            merged.push_back(lines_[before++]);
+        }
+        merged.push_back(line);
+    }
+    merged.insert(merged.end(), lines_.begin() + static_cast<std::ptrdiff_t>(before), lines_.end());
+    lines_.swap(merged);
+}
+
+// The memory goes with the lines: a reload does not hold the old list's beside the new one.
 void TStringList::Clear() {
-    lines_.clear();
-    firstWithName_.clear();
+    std::vector<std::string_view>().swap(lines_);
+    owners_.clear();
+    std::vector<uint32_t>().swap(firstWithName_);
 }
 
 std::string_view TStringList::Names(int i) const {
-    return NameOf(Strings(i)).value_or(std::string_view());
+    const std::string_view line = Strings(i);
+    if (const std::size_t next = static_cast<std::size_t>(i) + kBytesAhead; next < lines_.size()) {
+        PrefetchForRead(lines_[next].data());  // rows are read in order, lines lie anywhere
+    }
+    return NameOf(line).value_or(std::string_view());
 }
 
-std::string TStringList::Values(std::string_view name) const {
-    for (const std::string& line : lines_) {
+std::string_view TStringList::Values(std::string_view name) const {
+    for (const std::string_view line : lines_) {
         const auto own = NameOf(line);
         if (own && collator_->Compare(*own, name) == 0) {
             return ValueAfter(line);
@@ -113,49 +154,63 @@ std::string TStringList::Values(std::string_view name) const {
     return {};
 }
 
-std::string TStringList::ValueForNameOf(int i) const {
+std::string_view TStringList::ValueForNameOf(int i) const {
     static_cast<void>(Strings(i));  // throws for an index out of bounds
     if (firstWithName_.size() != lines_.size()) {
         BuildNameIndex();
     }
-    const int first = firstWithName_[static_cast<std::size_t>(i)];
-    return first < 0 ? std::string() : ValueAfter(lines_[static_cast<std::size_t>(first)]);
+    FetchAhead(static_cast<std::size_t>(i));
+    const uint32_t first = firstWithName_[static_cast<std::size_t>(i)];
+    return first == kNoLine ? std::string_view() : ValueAfter(lines_[first]);
+}
+
+// A grid fill walks the rows in order, and a row's value is often in a line far away: the bytes
+// that the rows a little further on will need are fetched meanwhile.
+void TStringList::FetchAhead(std::size_t i) const {
+    if (const std::size_t next = i + kLineAhead; next < lines_.size()) {
+        if (const uint32_t first = firstWithName_[next]; first != kNoLine) {
+            PrefetchForRead(&lines_[first]);
+        }
+    }
+    if (const std::size_t next = i + kBytesAhead; next < lines_.size()) {
+        if (const uint32_t first = firstWithName_[next]; first != kNoLine) {
+            PrefetchForRead(lines_[first].data());
+        }
+    }
+}
+
+std::shared_ptr<const void> TStringList::Storage() const {
+    if (owners_.size() <= 1) {
+        return owners_.empty() ? nullptr : owners_.front();
+    }
+    return std::make_shared<const std::vector<std::shared_ptr<const void>>>(owners_);
 }
 
 // The names are grouped once, in list order; a line without "=" asks for the empty name.
 void TStringList::BuildNameIndex() const {
-    std::vector<std::string_view> names;
-    std::vector<int> lineOfName;
-    names.reserve(lines_.size());
-    lineOfName.reserve(lines_.size());
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (const auto name = NameOf(lines_[i])) {
-            names.push_back(*name);
-            lineOfName.push_back(static_cast<int>(i));
+    const std::size_t count = lines_.size();
+    std::vector<uint32_t> first = collator_->FirstEqualOf(lines_, NameOf);
+    std::optional<uint32_t> emptyName;  // looked for at the first line without "="
+    for (uint32_t& line : first) {
+        if (line == count) {
+            if (!emptyName) {
+                emptyName = FirstEqualToEmptyName(first);
+            }
+            line = *emptyName;
         }
-    }
-    const std::vector<std::size_t> firstEqual = collator_->FirstEqual(names);
-    std::vector<int> first(lines_.size(), kNoSeparator);
-    for (std::size_t n = 0; n < names.size(); ++n) {
-        first[static_cast<std::size_t>(lineOfName[n])] = lineOfName[firstEqual[n]];
-    }
-    if (names.size() < lines_.size()) {
-        const int emptyName = FirstEqualToEmptyName(names, firstEqual, lineOfName);
-        std::replace(first.begin(), first.end(), kNoSeparator, emptyName);
     }
     firstWithName_.swap(first);
 }
 
-// The first name of each group, in list order, until one equals the empty name.
-int TStringList::FirstEqualToEmptyName(std::span<const std::string_view> names,
-                                       std::span<const std::size_t> firstEqual,
-                                       std::span<const int> lineOfName) const {
-    for (std::size_t n = 0; n < names.size(); ++n) {
-        if (firstEqual[n] == n && collator_->Compare(names[n], std::string_view()) == 0) {
-            return lineOfName[n];
+// The first name of each group, in list order, until one equals the empty name; kNoLine for
+// none. Lines without "=" are still marked count in first.
+uint32_t TStringList::FirstEqualToEmptyName(std::span<const uint32_t> first) const {
+    for (std::size_t n = 0; n < first.size(); ++n) {
+        if (first[n] == n && collator_->Compare(*NameOf(lines_[n]), std::string_view()) == 0) {
+            return static_cast<uint32_t>(n);
         }
     }
-    return -1;
+    return kNoLine;
 }
 
 }  // namespace vcl

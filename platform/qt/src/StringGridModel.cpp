@@ -1,12 +1,16 @@
 #include "StringGridModel.h"
 
+#include "vcl/Exception.h"
 #include "vcl/VisibleText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vcl {
 
-StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent), stores_(1) {}
+
+StringGridModel::~StringGridModel() = default;
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(dataRows_);
@@ -18,7 +22,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 
-QVariant textFor(const std::string& cell, int role) {
+QVariant textFor(std::string_view cell, int role) {
     switch (role) {
         case Qt::DisplayRole:
             return FromAnsi(cell);
@@ -29,20 +33,27 @@ QVariant textFor(const std::string& cell, int role) {
     }
 }
 
+// A cell counts its bytes in 32 bits.
+void checkedSize(std::size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        throw Exception("Text too long for a grid cell");
+    }
+}
+
 }  // namespace
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
-    return textFor(columns_[std::size_t(index.column())][std::size_t(index.row()) + 1], role);
+    return textFor(Cell(index.column(), index.row() + 1), role);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= GridColCount()) {
         return {};
     }
-    return textFor(columns_[std::size_t(section)].front(), role);
+    return textFor(Cell(section, 0), role);
 }
 
 Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const {
@@ -54,21 +65,18 @@ void StringGridModel::SetGridRowCount(int count) {
     if (rows == dataRows_) {
         return;
     }
-    const bool growing = rows > dataRows_;
-    if (growing) {
+    if (rows > dataRows_) {
         beginInsertRows({}, int(dataRows_), int(rows) - 1);
-    } else {
-        beginRemoveRows({}, int(rows), int(dataRows_) - 1);
+        dataRows_ = rows;
+        endInsertRows();
+        return;
     }
-    for (auto& column : columns_) {
-        column.resize(rows + 1);
+    beginRemoveRows({}, int(rows), int(dataRows_) - 1);
+    for (Column& column : columns_) {
+        ReleaseFrom(column, rows + 1);
     }
     dataRows_ = rows;
-    if (growing) {
-        endInsertRows();
-    } else {
-        endRemoveRows();
-    }
+    endRemoveRows();
 }
 
 void StringGridModel::SetGridColCount(int count) {
@@ -78,26 +86,135 @@ void StringGridModel::SetGridColCount(int count) {
     }
     if (count > old) {
         beginInsertColumns({}, old, count - 1);
-        columns_.resize(std::size_t(count), std::vector<std::string>(dataRows_ + 1));
+        columns_.resize(std::size_t(count));
         endInsertColumns();
     } else {
         beginRemoveColumns({}, count, old - 1);
+        for (std::size_t col = std::size_t(count); col < columns_.size(); ++col) {
+            ReleaseFrom(columns_[col], 0);
+        }
         columns_.resize(std::size_t(count));
         endRemoveColumns();
     }
 }
 
-const std::string& StringGridModel::Cell(int col, int row) const {
-    return columns_[std::size_t(col)][std::size_t(row)];
+std::string_view StringGridModel::Cell(int col, int row) const {
+    const Column& column = columns_[std::size_t(col)];
+    return std::size_t(row) < column.size() ? column[std::size_t(row)].View() : std::string_view();
 }
 
 void StringGridModel::SetCell(int col, int row, std::string text) {
-    std::string& cell = columns_[std::size_t(col)][std::size_t(row)];
-    if (cell == text) {
+    if (Cell(col, row) == text) {
         return;
     }
-    cell = std::move(text);
-    markChanged(row);
+    CellText& cell = CellAt(col, row);
+    if (text.empty()) {
+        Place(cell, row, {});
+        return;
+    }
+    checkedSize(text.size());
+    auto owned = std::make_shared<const std::string>(std::move(text));
+    const std::string_view bytes(*owned);
+    Place(cell, row, {bytes.data(), uint32_t(bytes.size()), NewStore(std::move(owned))});
+}
+
+void StringGridModel::SetCell(int col, int row, std::string_view text,
+                              const std::shared_ptr<const void>& owner) {
+    CellText& cell = CellAt(col, row);
+    if (text.empty()) {
+        Place(cell, row, {});
+        return;
+    }
+    checkedSize(text.size());
+    Place(cell, row, {text.data(), uint32_t(text.size()), SharedStore(owner)});
+}
+
+// Room for every row at the column's first write beyond it, as a fill writes them all; room
+// not yet written takes no memory.
+StringGridModel::CellText& StringGridModel::CellAt(int col, int row) {
+    Column& column = columns_[std::size_t(col)];
+    if (std::size_t(row) >= column.size()) {
+        column.reserve(std::max(column.capacity(), dataRows_ + 1));
+        column.resize(std::size_t(row) + 1);
+    }
+    return column[std::size_t(row)];
+}
+
+// The new text is counted before the old one is let go, in case both are in the same store.
+// Equal bytes from another owner still replace the old ones, so that the old owner can go.
+void StringGridModel::Place(CellText& cell, int row, CellText text) {
+    const bool changed = cell.View() != text.View();
+    if (text.store != 0) {
+        ++stores_[text.store].cells;
+    }
+    Release(cell);
+    cell = text;
+    if (changed) {
+        markChanged(row);
+    }
+}
+
+// A fill sets its cells from one owner after another, so the last one is looked up first.
+uint32_t StringGridModel::SharedStore(const std::shared_ptr<const void>& owner) {
+    if (!owner) {
+        return 0;
+    }
+    if (lastShared_ != 0 && stores_[lastShared_].owner == owner) {
+        return lastShared_;
+    }
+    if (const auto found = sharedStores_.find(owner.get()); found != sharedStores_.end()) {
+        return lastShared_ = found->second;
+    }
+    const uint32_t store = NewStore(owner);
+    try {
+        sharedStores_.emplace(owner.get(), store);
+    } catch (...) {
+        FreeStore(store);
+        throw;
+    }
+    return lastShared_ = store;
+}
+
+// Every store can be freed again without asking for memory.
+uint32_t StringGridModel::NewStore(std::shared_ptr<const void> owner) {
+    if (freeStores_.empty()) {
+        freeStores_.reserve(stores_.size() + 1);
+        stores_.push_back({std::move(owner), 0});
+        return uint32_t(stores_.size() - 1);
+    }
+    const uint32_t store = freeStores_.back();
+    freeStores_.pop_back();
+    stores_[store] = {std::move(owner), 0};
+    return store;
+}
+
+void StringGridModel::FreeStore(uint32_t store) {
+    stores_[store].owner.reset();
+    if (lastShared_ == store) {
+        lastShared_ = 0;
+    }
+    freeStores_.push_back(store);
+}
+
+void StringGridModel::Release(const CellText& cell) {
+    if (cell.store == 0 || --stores_[cell.store].cells > 0) {
+        return;
+    }
+    const void* owner = stores_[cell.store].owner.get();
+    if (const auto found = sharedStores_.find(owner);
+        found != sharedStores_.end() && found->second == cell.store) {
+        sharedStores_.erase(found);
+    }
+    FreeStore(cell.store);
+}
+
+// Drops the cells from row first on, and the room they took.
+void StringGridModel::ReleaseFrom(Column& column, std::size_t first) {
+    for (std::size_t row = first; row < column.size(); ++row) {
+        Release(column[row]);
+    }
+    column.resize(std::min(column.size(), first));
+    column.shrink_to_fit();  // a shorter list's fill reserves afresh
 }
 
 void StringGridModel::markChanged(int row) {

@@ -146,14 +146,20 @@ void TStringGrid::checkCell(int col, int row) const {
     }
 }
 
-const std::string& TStringGrid::Cells(int col, int row) const {
+std::string TStringGrid::Cells(int col, int row) const {
     checkCell(col, row);
-    return model_->Cell(col, row);
+    return std::string(model_->Cell(col, row));
 }
 
 void TStringGrid::SetCells(int col, int row, std::string text) {
     checkCell(col, row);
     model_->SetCell(col, row, std::move(text));
+}
+
+void TStringGrid::SetCells(int col, int row, std::string_view text,
+                           const std::shared_ptr<const void>& owner) {
+    checkCell(col, row);
+    model_->SetCell(col, row, text, owner);
 }
 
 int TStringGrid::ColWidths(int col) const {

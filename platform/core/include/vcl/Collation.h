@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ struct CollationOrder {
 // letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,
 // and ties are broken by the sequence of those invalid byte values, so distinct bytes never
 // compare equal by accident. Comparisons are safe to run from several threads at once.
+// The text of a batch item: all of it or a part, or nothing for an item without text.
+using TextOfItem = std::optional<std::string_view> (*)(std::string_view item);
+
 class Collator {
 public:
     // A collator for a POSIX locale name such as "de_DE.UTF-8" or "sv_SE.UTF-8@euro": the codeset
@@ -62,11 +67,21 @@ public:
     // Compare. Throws vcl::Exception for 2^32 - 1 texts or more; other failures as Compare.
     CollationOrder Order(std::span<const std::string_view> texts) const;
 
+    // Sorts texts by Compare, each run of equal texts latest first: the order that inserting
+    // each text in turn before the first one not less than it leaves. As fast as Order, holding
+    // less. Failures as Order, leaving texts as they were.
+    void SortLatestFirst(std::vector<std::string_view>& texts) const;
+
     // For each text, the index of the first text in texts that compares equal to it (its own
     // index when none before it does). Linear time for large batches of text the collator ranks
     // character by character, as ASCII names are in most locales; otherwise by Order. Failures
     // as Order.
     std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
+
+    // FirstEqual for the texts of items, as textOf gives them, without views of them all at
+    // once: items without text join no run and get items.size(). Failures as Order.
+    std::vector<uint32_t> FirstEqualOf(std::span<const std::string_view> items,
+                                       TextOfItem textOf) const;
 
     // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
     // (std::string's own comparison agrees, as char_traits<char> compares as unsigned char.)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace vcl {
 // for concurrent use, const calls included (ValueForNameOf fills a cache). The collator must
 // outlive the list.
 //
+// Each line's bytes are held once: the list refers to them, and what it gives out (lines, names,
+// values) are views of them. A view stays valid while the list holds its line (until Clear, or
+// the list's end) and, beyond that, while a Storage() taken since the line was added lives.
+// Copies of a list share its bytes.
+//
 // Memory: when memory runs out, std::bad_alloc passes on unchanged and the list is as it was
 // before the failed call; a failed AddStrings adds none of its lines.
 class TStringList {
@@ -25,8 +31,8 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
 
     // Line i. Throws vcl::Exception("List index out of bounds (i)") unless 0 <= i < Count().
-    const std::string& Strings(int i) const;
-    const std::string& operator[](int i) const { return Strings(i); }
+    std::string_view Strings(int i) const;
+    std::string_view operator[](int i) const { return Strings(i); }
 
     // Off when created. Says only how later additions are placed: setting it never moves the
     // lines already there, so a list is set sorted while empty (as a reload does).
@@ -37,8 +43,13 @@ public:
     // before the first line not less than it would do, in O(n log n): the lines end up ascending,
     // equal lines latest first, each new line before the equal lines already there. (Lines there
     // before sorting was set are taken as they stand.) Throws vcl::Exception as Collator::Compare
-    // does, leaving the list as it was.
+    // does, leaving the list as it was. The list keeps a copy of the lines' bytes.
     void AddStrings(std::span<const std::string_view> lines);
+
+    // The same for lines whose bytes owner keeps alive (a null owner: bytes that live as long as
+    // the program), which must not change: the list refers to them instead of copying them, and
+    // holds owner while it holds any of them.
+    void AddStrings(std::vector<std::string_view> lines, std::shared_ptr<const void> owner);
 
     void Clear();
 
@@ -50,25 +61,33 @@ public:
     // own name and its "=" (equal names may differ in byte length). Empty when no line matches
     // or nothing is left; an empty name matches the lines that begin with "=" (and names of
     // characters the collator ignores). Linear: one comparison per line.
-    std::string Values(std::string_view name) const;
+    std::string_view Values(std::string_view name) const;
 
     // Exactly Values(Names(i)), as a grid row shows it. Amortised O(1): the first call after a
     // change finds, for every line, the first line with an equal name. Index failure as Strings.
-    std::string ValueForNameOf(int i) const;
+    std::string_view ValueForNameOf(int i) const;
+
+    // Keeps the bytes of every line the list now holds alive, for views of them to outlive the
+    // list or its next Clear. Null when they all live as long as the program.
+    std::shared_ptr<const void> Storage() const;
 
 private:
-    void AddSorted(std::span<const std::string_view> lines);
+    void Add(std::vector<std::string_view> lines, std::shared_ptr<const void> owner,
+             bool ownerIsNew);
+    void AddShared(std::vector<std::string_view> lines);
+    void AddSorted(std::vector<std::string_view> lines);
     void BuildNameIndex() const;
-    int FirstEqualToEmptyName(std::span<const std::string_view> names,
-                              std::span<const std::size_t> firstEqual,
-                              std::span<const int> lineOfName) const;
+    void FetchAhead(std::size_t i) const;
+    uint32_t FirstEqualToEmptyName(std::span<const uint32_t> first) const;
 
     const Collator* collator_;
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
+    std::vector<std::shared_ptr<const void>> owners_;  // of the lines' bytes, each once
     bool sorted_ = false;
-    // For each line, the first line whose name equals its name (-1: none); empty until built,
-    // cleared on every change.
-    mutable std::vector<int> firstWithName_;
+    // For each line, the first line whose name equals its name (kNoLine: none); empty until
+    // built, cleared on every change.
+    static constexpr uint32_t kNoLine = UINT32_MAX;
+    mutable std::vector<uint32_t> firstWithName_;
 };
 
 }  // namespace vcl

@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QTableView>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -39,9 +41,15 @@ public:
     int RowCount() const;
     void SetRowCount(int count);
 
-    // col 0..ColCount-1, row 0..RowCount-1, else vcl::Exception. Row 0 is the header.
-    const std::string& Cells(int col, int row) const;
+    // col 0..ColCount-1, row 0..RowCount-1, else vcl::Exception. Row 0 is the header. A cell
+    // never written, or dropped with its row, is empty.
+    std::string Cells(int col, int row) const;
     void SetCells(int col, int row, std::string text);
+    // The same without a copy: the cell refers to text, whose bytes owner keeps alive unchanged
+    // (a null owner: bytes that live as long as the program), and the grid holds owner while any
+    // cell refers to it. For large fills from texts held elsewhere.
+    void SetCells(int col, int row, std::string_view text,
+                  const std::shared_ptr<const void>& owner);
 
     // The width is kept as given, zero or negative included; the view shows no less than nothing.
     int ColWidths(int col) const;
