@@ -48,7 +48,6 @@ TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
 
 TMainWindow::~TMainWindow() {
     hide();
-    vcl::RunGuarded([this] { FormDestroy(); });
     if (MainWindow == this) {
         MainWindow = nullptr;
     }
@@ -128,7 +127,6 @@ void TMainWindow::bindCommands() {
 void TMainWindow::FormCreate() {
     setWindowIcon(QApplication::windowIcon());
     ApplyFont();
-    FEnvList = std::make_unique<vcl::TStringList>();
 }
 
 void TMainWindow::FormShow() {
@@ -146,32 +144,15 @@ void TMainWindow::FormCloseQuery(bool& CanClose) {
     CanClose = IniFileName.empty() || SaveSettings();
 }
 
-void TMainWindow::FormDestroy() {
-    FEnvList.reset();
-}
-
-// The list exists from creation on, unless creating it failed; then every use says so.
-const vcl::TStringList& TMainWindow::EnvList() const {
-    if (!FEnvList) {
-        throw vcl::Exception("The environment list was not created");
-    }
-    return *FEnvList;
-}
-
-vcl::TStringList& TMainWindow::EnvList() {
-    return const_cast<vcl::TStringList&>(std::as_const(*this).EnvList());
-}
-
 void TMainWindow::ReadEnvironment() {
-    vcl::TStringList& list = EnvList();
-    list.Clear();
-    list.SetSorted(ListSorted);
+    EnvList.Clear();
+    EnvList.SetSorted(ListSorted);
     const vcl::EnvironmentBlock block = environment_();
-    list.AddStrings(block.Strings(), block.Owner());
+    EnvList.AddStrings(block.Strings(), block.Owner());
 }
 
 void TMainWindow::FillGrid() {
-    const vcl::TStringList& list = EnvList();
+    const vcl::TStringList& list = EnvList;
     // The cells refer to the list's bytes; the grid keeps them while it shows them, also once
     // the list is reloaded.
     const std::shared_ptr<const void> storage = list.Storage();
@@ -239,7 +220,7 @@ void TMainWindow::MnuFileExitClick() {
 
 // Grid row r stands for line r - 1; with an empty list the only data row stands for none.
 void TMainWindow::MnuEditCopyClick() {
-    const vcl::TStringList& list = EnvList();
+    const vcl::TStringList& list = EnvList;
     const int i = StringGrid->Row() - 1;
     if (i < 0 || i > list.Count() - 1) {
         return;

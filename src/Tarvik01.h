@@ -2,6 +2,7 @@
 
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/Forms.h"
+#include "vcl/TStringList.h"
 
 #include <memory>
 
@@ -18,7 +19,6 @@ namespace vcl {
 class TFontDialog;
 class TSpeedButton;
 class TStringGrid;
-class TStringList;
 }  // namespace vcl
 
 // The main window: the environment list of this process, shown as a Name/Value grid.
@@ -80,7 +80,6 @@ private:
     void FormCreate();
     void FormShow();
     void FormCloseQuery(bool& CanClose);
-    void FormDestroy();
     void FormResize();
     void StringGridMouseUp();
     void MnuFileExitClick();
@@ -93,12 +92,10 @@ private:
     void MnuHelpAboutClick();
     void FontDialogApply();
     void WMGetMinMaxInfo();
-    const vcl::TStringList& EnvList() const;
-    vcl::TStringList& EnvList();
 
     std::unique_ptr<Ui::TMainWindow> ui;
     vcl::EnvironmentSource environment_;
-    std::unique_ptr<vcl::TStringList> FEnvList;
+    vcl::TStringList EnvList;
     bool shown_ = false;
 };
 

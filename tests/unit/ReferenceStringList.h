@@ -10,7 +10,7 @@
 
 namespace tarvik_test {
 
-// The class library's list algorithms taken literally: one binary-search insertion per line and
+// The list's algorithms in their plainest form: one binary-search insertion per line and
 // linear name scans, all through Collator::Compare. Slow, and the yardstick for TStringList.
 class ReferenceStringList {
 public:

@@ -399,8 +399,6 @@ INSTANTIATE_TEST_SUITE_P(
                     IndexCase{"StringsCount",
                               [](const TStringList& l) { static_cast<void>(l.Strings(2)); },
                               "List index out of bounds (2)"},
-                    IndexCase{"Subscript", [](const TStringList& l) { static_cast<void>(l[5]); },
-                              "List index out of bounds (5)"},
                     IndexCase{"Names", [](const TStringList& l) { static_cast<void>(l.Names(2)); },
                               "List index out of bounds (2)"},
                     IndexCase{"ValueForNameOfNegative",

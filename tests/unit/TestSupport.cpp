@@ -17,7 +17,7 @@ const vcl::Collator& CollatorFor(const std::string& posixLocale) {
 std::vector<std::string> Lines(const vcl::TStringList& list) {
     std::vector<std::string> lines;
     for (int i = 0; i < list.Count(); ++i) {
-        lines.emplace_back(list[i]);
+        lines.emplace_back(list.Strings(i));
     }
     return lines;
 }

@@ -18,7 +18,7 @@
 namespace vcl {
 namespace {
 
-// The class library's grid starts with five columns and five rows until told otherwise.
+// A new grid has five columns and five rows until the program sets its counts.
 constexpr int kInitialColCount = 5;
 constexpr int kInitialRowCount = 5;
 

@@ -21,8 +21,8 @@ struct CollationOrder {
     std::vector<bool> equalToPrevious;
 };
 
-// The list comparison of the class library (CompareStringA with NORM_IGNORECASE in the user's
-// locale): ignores letter case only, not accents, and follows the locale's language rules.
+// How the environment list compares its lines: ignores letter case only, not accents, and
+// follows the language rules of the user's locale.
 // Collates with ICU at secondary strength the text a TextDecoder gives; when ICU cannot collate
 // for the locale (no collator, or a codeset ICU does not know) it compares bytes with ASCII
 // letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,

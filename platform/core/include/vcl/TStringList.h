@@ -10,11 +10,10 @@
 
 namespace vcl {
 
-// The class library's string list as the environment list uses it: 8-bit lines kept byte for
-// byte, in the order added or sorted by a Collator. Duplicates are always accepted: a line equal
-// to one already there is added all the same. Indexes count from 0, lengths count bytes. Not safe
-// for concurrent use, const calls included (ValueForNameOf fills a cache). The collator must
-// outlive the list.
+// The environment list: 8-bit lines kept byte for byte, in the order added or sorted by a
+// Collator. Duplicates are always accepted: a line equal to one already there is added all the
+// same. Indexes count from 0, lengths count bytes. Not safe for concurrent use, const calls
+// included (ValueForNameOf fills a cache). The collator must outlive the list.
 //
 // Each line's bytes are held once: the list refers to them, and what it gives out (lines, names,
 // values) are views of them. A view stays valid while the list holds its line (until Clear, or
@@ -32,7 +31,6 @@ public:
 
     // Line i. Throws vcl::Exception("List index out of bounds (i)") unless 0 <= i < Count().
     std::string_view Strings(int i) const;
-    std::string_view operator[](int i) const { return Strings(i); }
 
     // Off when created. Says only how later additions are placed: setting it never moves the
     // lines already there, so a list is set sorted while empty (as a reload does).
