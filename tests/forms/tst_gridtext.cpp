@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <memory>
@@ -183,6 +184,53 @@ private slots:
         QCOMPARE(ink(shown.Cell(0, 1), shown.Base()), whole("g_", shown.Base()));
         QCOMPARE(ink(shown.Cell(1, 1), shown.Base()), whole(kTallAndDeep, shown.Base()));
         QCOMPARE(ink(shown.HeaderCell(1), shown.Button()), whole(kTallAndDeep, shown.Button()));
+    }
+
+    // The focused row's dotted frame runs along the cell's first and last rows, where an
+    // underscore or a descender may end: every pixel of the text's ink still differs from what
+    // the frame alone shows there.
+    void theFocusFrameHidesNoInk_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+        QTest::newRow("DejaVu Sans 8") << QStringLiteral("DejaVu Sans") << 8;
+        QTest::newRow("DejaVu Sans 12") << QStringLiteral("DejaVu Sans") << 12;
+        QTest::newRow("DejaVu Serif 14") << QStringLiteral("DejaVu Serif") << 14;
+        QTest::newRow("Liberation Sans 10") << QStringLiteral("Liberation Sans") << 10;
+    }
+
+    void theFocusFrameHidesNoInk() {
+        QFETCH(QString, face);
+        QFETCH(int, points);
+        ShownWindow shown({"_=g_" + utf8(kTallAndDeep), "Z=1"});
+        shown.UseFont(face, points);
+        vcl::TStringGrid& grid = shown.Grid();
+        grid.SetRow(1);
+        auto* elsewhere = new QLineEdit(shown.window.get());
+        elsewhere->show();
+        shown.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        const QColor highlight = grid.palette().color(QPalette::Active, QPalette::Highlight);
+        for (int col : {0, 1}) {
+            elsewhere->setFocus();
+            const QImage unfocused = shown.Cell(0, col);
+            grid.setFocus();
+            QVERIFY(grid.hasFocus());
+            const QImage focused = shown.Cell(0, col);
+            grid.SetCells(col, 1, "");
+            const QImage frameAlone = shown.Cell(0, col);
+            QVERIFY2(frameAlone != unfocused, "no focus frame");
+            for (int y = 0; y < unfocused.height(); ++y) {
+                for (int x = 0; x < unfocused.width(); ++x) {
+                    if (unfocused.pixelColor(x, y) != highlight &&
+                        focused.pixelColor(x, y) == frameAlone.pixelColor(x, y)) {
+                        QFAIL(qPrintable(QStringLiteral("column %1: ink at (%2, %3) hidden")
+                                             .arg(col)
+                                             .arg(x)
+                                             .arg(y)));
+                    }
+                }
+            }
+        }
     }
 
     // Where the line fits the row, its text stands 2 pixels below the cell's top as it always

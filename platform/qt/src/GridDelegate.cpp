@@ -13,10 +13,12 @@ namespace {
 // only cost time on long values.
 constexpr int kCharsPerPixel = 2;
 
+// Dots that invert what they cover, so that an underscore or a descender on the cell's last row
+// still shows through them.
 void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) {
     const int lastColumn = index.model()->columnCount() - 1;
-    QPen pen(painter->pen().color(), 1, Qt::DotLine);
-    painter->setPen(pen);
+    painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     painter->drawLine(rect.topLeft(), rect.topRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     if (index.column() == 0) {
