@@ -45,10 +45,16 @@ end_program() {
     pid=""
 }
 
+# A loaded machine may take the key before the program's surface has the focus: press again
+# until the clipboard offers something.
 copy_first_row() {
-    xdotool windowactivate --sync "$compositor"
-    xdotool key --clearmodifiers Home ctrl+c
-    sleep 0.5
+    for _ in $(seq 5); do
+        xdotool windowactivate --sync "$compositor"
+        xdotool key --clearmodifiers Home ctrl+c
+        sleep 0.5
+        wayland_env timeout 20 wl-paste --list-types >/dev/null 2>&1 && return
+    done
+    fail "Ctrl+C copied nothing"
 }
 
 show() {
