@@ -34,10 +34,10 @@ read_until() {
 
 check() {
     local when=$1 want=$2
-    read_until "$want" || {
-        diff <(echo "$want") "$work/read.txt" | sed 's/^/  /' >&2
-        fail "$when, a screen reader reads otherwise (< expected, > read)"
-    }
+    read_until "$want" && return 0
+    # diff ends with 1 when the readings differ, which must not end the script before fail.
+    diff <(echo "$want") "$work/read.txt" | sed 's/^/  /' >&2 || true
+    fail "$when, a screen reader reads otherwise (< expected, > read)"
 }
 
 check "at start" "$at_start"

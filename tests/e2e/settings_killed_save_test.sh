@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program is killed (kill -9) while it saves a large settings file at close, at moments
 # spread over the save, several times. After each kill the file is whole: the notes another tool
-# keeps in it are there byte for byte and all thirteen keys are there. One more run that closes
-# normally then leaves nothing beside the file: no temporary file of a killed save outlives it.
+# keeps in it are there byte for byte and all thirteen keys are there. Nothing is ever written
+# into the settings file itself, which a save replaces whole: a kill while a value's length
+# changes would tear a file rewritten in place. One more run that closes normally then leaves
+# nothing beside the file: no temporary file of a killed save outlives it.
 set -euo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
@@ -33,7 +35,16 @@ expect_whole() {
 
 start_x
 
-# A first save, whole, which also shows how long a save takes here.
+# A first save, whole, which also shows how long a save takes here. What it writes into the
+# settings file itself is counted meanwhile.
+/usr/bin/python3 "$here/file_writes.py" "$app" "$(basename "$settings")" >"$work/writes.txt" &
+writes_pid=$!
+at_exit end_process "$writes_pid"
+for _ in $(seq 100); do
+    grep -q ready "$work/writes.txt" && break
+    sleep 0.1
+done
+grep -q ready "$work/writes.txt" || fail "the file writes cannot be watched: $(cat "$work/writes.txt")"
 started=$(date +%s%N)
 start_and_close
 asked=$(date +%s%N)
@@ -42,6 +53,10 @@ save_ms=$((($(date +%s%N) - asked) / 1000000))
 [ "$save_ms" -gt 0 ] || save_ms=1
 echo "a save takes about $save_ms ms (start to close: $(((asked - started) / 1000000)) ms)"
 expect_whole "first save"
+kill -s TERM "$writes_pid"
+wait "$writes_pid" || true
+writes=$(tail -n1 "$work/writes.txt")
+[ "$writes" = 0 ] || fail "the save wrote $writes times into the settings file itself"
 
 RANDOM=7
 for kill in $(seq "$kills"); do

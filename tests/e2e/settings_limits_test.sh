@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Settings files whose position and size go beyond what the window system gives, or that leave
-# a coordinate out, under a real window manager. A size beyond the screen gives the screen's
-# size with the frame, and the program's memory stays bounded; a position beyond the 16 bits
-# that X11 holds becomes the place the window really gets; any other position is held against
-# nothing, also partly off the screen; a coordinate left out keeps the place that the window
-# manager gives a window without a file, and the frame shows there from its first map. In every
-# case the program closes and the file it writes holds the frame that the X server shows. A
-# screenshot of the largest window is saved to $2.
+# a coordinate out, under a real window manager. A size beyond the screen, in the file or asked
+# by another program later, gives the screen's size with the frame, and the program's memory
+# stays bounded; a position beyond the 16 bits that X11 holds becomes the place the window
+# really gets; any other position is held against nothing, also partly off the screen; a
+# coordinate left out keeps the place that the window manager gives a window without a file,
+# and the frame shows there from its first map. In every case the program closes and the file it
+# writes holds the frame that the X server shows. A screenshot of the largest window is saved to
+# $2.
 set -euo pipefail
 program=$1
 screenshot=$2
@@ -34,6 +35,12 @@ run_case() {
     echo "$label: the frame is at $FRAME"
     frame_id=$(frame_window_of "$window")
     EXTENTS=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    if [ "${3:-}" = "resized from outside" ]; then
+        # Another program asks for far more than the screen: the window system's limit holds.
+        xdotool windowsize "$window" 30000 20000
+        FRAME=$(await_settled_frame "$FRAME")
+        echo "$label: then at $FRAME"
+    fi
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     [ "$peak" -le "$memory_bound_kb" ] || fail "$label: the program came to hold $peak kB"
     if [ "${3:-}" = screenshot ]; then
@@ -113,6 +120,10 @@ run_case "again from the file saved" "Left=$left\nTop=$top\nWidth=${largest% *}\
 expect_frame "again from the file saved" "$left $top $largest"
 run_case "100000 x 60000, placed" "Left=10\nTop=10\nWidth=100000\nHeight=60000"
 expect_frame "100000 x 60000, placed" "10 10 $largest"
+# Another program asks a window for a size far beyond the screen: the screen's size with the
+# frame, as a file would give, wherever the window manager then puts it.
+run_case "resized from outside" "Left=10\nTop=10\nWidth=500\nHeight=300" "resized from outside"
+expect_size "resized from outside" "$largest"
 run_case "the most negative size" "Width=-2147483648\nHeight=0"
 expect_size "the most negative size" "350 100"
 
