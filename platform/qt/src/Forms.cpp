@@ -168,6 +168,8 @@ TScreen& Screen() {
 
 // The largest size follows the screens: their number and their sizes.
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    // The answer comes in while the form is built, and is there when the form is placed.
+    AskFrameOfOrdinaryWindows();
     const auto follow = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &TForm::LimitToScreens);
     };
@@ -228,7 +230,7 @@ QMargins TForm::FrameMargins() const {
     }
     if (!estimated_ && windowHandle() != nullptr && !windowHandle()->isExposed()) {
         estimated_ = true;
-        estimate_ = EstimatedFrameExtents(*windowHandle()).value_or(QMargins());
+        estimate_ = FrameOfOrdinaryWindow(*windowHandle()).value_or(QMargins());
     }
     return estimate_;
 }

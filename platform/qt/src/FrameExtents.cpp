@@ -122,15 +122,100 @@ QMargins inDeviceIndependentPixels(const QMargins& margins, qreal ratio) {
                     qRound(margins.right() / ratio), qRound(margins.bottom() / ratio));
 }
 
-}  // namespace
-
-std::optional<QMargins> EstimatedFrameExtents(const QWindow& window) {
+xcb_connection_t* x11Connection() {
     const auto* x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window.handle() == nullptr) {
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The early question: an unmapped window of the program's own, of the ordinary kind, whose
+// frame the window manager is asked for.
+struct FrameProbe {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    RequestNames names;
+    bool asked = false;
+};
+
+FrameProbe& Probe() {
+    static FrameProbe probe;
+    return probe;
+}
+
+xcb_atom_t internNow(xcb_connection_t* connection, std::string_view name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+void makeProbeWindow(FrameProbe& probe) {
+    xcb_connection_t* connection = probe.connection;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    probe.window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe.window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t type = internNow(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t normal = internNow(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, probe.window, type, XCB_ATOM_ATOM, 32, 1,
+                        &normal);
+    probe.names = askNames(connection, probe.window);
+}
+
+void forgetProbe(FrameProbe& probe) {
+    if (probe.window != XCB_WINDOW_NONE) {
+        xcb_destroy_window(probe.connection, probe.window);
+        xcb_flush(probe.connection);
+        probe.window = XCB_WINDOW_NONE;
+    }
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
+    const Reply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+}  // namespace
+
+void AskFrameOfOrdinaryWindows() {
+    FrameProbe& probe = Probe();
+    if (probe.asked || (probe.connection = x11Connection()) == nullptr) {
+        return;
+    }
+    probe.asked = true;
+    makeProbeWindow(probe);
+    if (probe.names.request == XCB_ATOM_NONE || probe.names.extents == XCB_ATOM_NONE) {
+        forgetProbe(probe);
+        return;
+    }
+    // A manager that does not offer the estimate takes the message as nothing.
+    sendRequest(probe.connection, probe.names.root, probe.window, probe.names.request);
+}
+
+std::optional<QMargins> FrameOfOrdinaryWindow(const QWindow& window) {
+    FrameProbe& probe = Probe();
+    if (probe.window == XCB_WINDOW_NONE || window.handle() == nullptr ||
+        probe.connection != x11Connection() ||
+        rootOf(probe.connection, xcb_window_t(window.winId())) != probe.names.root) {
+        forgetProbe(probe);
+        return EstimatedFrameExtents(window);
+    }
+    std::optional<QMargins> margins;
+    if (offeredByWindowManager(probe.connection, probe.names)) {
+        margins = awaitExtents(probe.connection, probe.window, probe.names.extents);
+    }
+    forgetProbe(probe);
+    if (!margins) {
         return std::nullopt;
     }
-    xcb_connection_t* connection = x11->connection();
+    return inDeviceIndependentPixels(*margins, window.devicePixelRatio());
+}
+
+std::optional<QMargins> EstimatedFrameExtents(const QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || window.handle() == nullptr) {
+        return std::nullopt;
+    }
     const auto id = xcb_window_t(window.winId());
     const RequestNames names = askNames(connection, id);
     if (names.root == XCB_WINDOW_NONE || names.request == XCB_ATOM_NONE ||
@@ -149,6 +234,12 @@ std::optional<QMargins> EstimatedFrameExtents(const QWindow& window) {
 
 // Elsewhere the toolkit knows the frame before the window is shown, or no window has one.
 std::optional<QMargins> EstimatedFrameExtents(const QWindow&) {
+    return std::nullopt;
+}
+
+void AskFrameOfOrdinaryWindows() {}
+
+std::optional<QMargins> FrameOfOrdinaryWindow(const QWindow&) {
     return std::nullopt;
 }
 
