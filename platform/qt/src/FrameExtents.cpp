@@ -142,20 +142,23 @@ FrameProbe& Probe() {
     return probe;
 }
 
-xcb_atom_t internNow(xcb_connection_t* connection, std::string_view name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 void makeProbeWindow(FrameProbe& probe) {
     xcb_connection_t* connection = probe.connection;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     probe.window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe.window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t type = internNow(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t normal = internNow(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const auto intern = [connection](std::string_view name) {
+        return xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data());
+    };
+    const xcb_intern_atom_cookie_t typeCookie = intern("_NET_WM_WINDOW_TYPE");
+    const xcb_intern_atom_cookie_t normalCookie = intern("_NET_WM_WINDOW_TYPE_NORMAL");
+    const Reply<xcb_intern_atom_reply_t> typeReply(
+        xcb_intern_atom_reply(connection, typeCookie, nullptr));
+    const Reply<xcb_intern_atom_reply_t> normalReply(
+        xcb_intern_atom_reply(connection, normalCookie, nullptr));
+    const xcb_atom_t type = typeReply ? typeReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t normal = normalReply ? normalReply->atom : xcb_atom_t(XCB_ATOM_NONE);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, probe.window, type, XCB_ATOM_ATOM, 32, 1,
                         &normal);
     probe.names = askNames(connection, probe.window);
