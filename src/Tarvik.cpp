@@ -14,7 +14,7 @@ int main(int, char** argv) {
     vcl::TApplication application(argc, nameOnly);
     // The icon holds one image. Naming its format spares Qt from reading the MIME database to
     // learn the type of a resource name without a suffix.
-    application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "ICO")));
+    application.setWindowIcon(QIcon(QPixmap(QStringLiteral(":/MAINICON"), "PNG")));
     application.CreateForm<TMainWindow>();
     application.CreateForm<TAboutBox>();
     application.Run();

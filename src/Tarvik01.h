@@ -66,6 +66,8 @@ public:
     // Brings the two toggle buttons in line with the hints setting and ListSorted.
     void SyncButtons();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -138,12 +138,17 @@ AsciiRanks::RankOrder AsciiRanks::CompareRanks(std::string_view a, std::string_v
     }
 }
 
-std::size_t AsciiRanks::WritePrefix(std::string_view known, std::span<uint64_t> words) const {
+std::size_t AsciiRanks::WritePrefix(std::string_view known, std::span<uint64_t> words,
+                                    std::size_t skip) const {
     std::fill(words.begin(), words.end(), 0);
     const std::size_t room = 8 * words.size();
     std::size_t n = 0;
     for (std::size_t i = 0; i < known.size() && n < room; ++i) {
-        if (const uint8_t r = Rank(known[i]); r != 0) {
+        if (const uint8_t r = Rank(known[i]); r == 0) {
+            continue;
+        } else if (skip > 0) {
+            --skip;
+        } else {
             words[n / 8] |= uint64_t{r} << (56 - 8 * (n % 8));
             ++n;
         }

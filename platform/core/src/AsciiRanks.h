@@ -48,10 +48,11 @@ public:
     };
     RankOrder CompareRanks(std::string_view a, std::string_view b) const;
 
-    // The first 8 * words.size() ranks of known, big-endian, 8 to a word, padded with 0 (below
-    // every rank, so that a shorter sequence sorts first). Returns how many ranks there were,
-    // counting no further than the words hold.
-    std::size_t WritePrefix(std::string_view known, std::span<uint64_t> words) const;
+    // The 8 * words.size() ranks of known that follow its first skip ranks, big-endian, 8 to a
+    // word, padded with 0 (below every rank, so that a shorter sequence sorts first). Returns
+    // how many ranks there were, counting no further than the words hold.
+    std::size_t WritePrefix(std::string_view known, std::span<uint64_t> words,
+                            std::size_t skip = 0) const;
 
     // A hash of the rank sequence of s, which equal sequences share; nothing unless s is Known.
     std::optional<uint64_t> HashIfKnown(std::string_view s) const;

@@ -85,9 +85,13 @@ struct Collator::Impl {
     int CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
                        const SortEntry& ea, const SortEntry& eb) const;
     SortEntry RankEntry(const AsciiRanks& ascii, std::string_view text, std::size_t index) const;
+    // Gives entry the ranks of its text's known start that follow its first depth prefixes.
+    static void RefineByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
+                              SortEntry& entry, std::size_t depth);
     uint64_t KeyPrefix(std::u16string_view text) const;
-    // Calls use(entries, compare) with sort entries for texts and the three-way comparison of
-    // two entries that completes what their prefixes tell, in the way that suits this batch.
+    // Calls use(entries, compare, refine) with sort entries for texts, the three-way comparison
+    // of two entries that completes what their prefixes tell, and what gives an entry the next
+    // words of its text (see SortEntries), in the way that suits this batch.
     template <class Use>
     decltype(auto) WithEntries(std::span<const std::string_view> texts, Use use) const;
 };
@@ -159,11 +163,21 @@ SortEntry Collator::Impl::RankEntry(const AsciiRanks& ascii, std::string_view te
     entry.text = text.data();
     entry.index = static_cast<uint32_t>(index);
     const std::size_t ranks = ascii.WritePrefix(known.bytes, entry.prefix);
-    entry.known = static_cast<uint32_t>(known.complete ? kPrefixWords : ranks / 8);
+    entry.known = static_cast<uint32_t>(known.complete ? kPrefixBytes : ranks);
     entry.complete = known.complete;
     entry.valid = known.complete || IsValidUtf8(text.substr(known.bytes.size()));
     entry.knownBytes = static_cast<uint32_t>(std::min<std::size_t>(known.bytes.size(), kLongStart));
     return entry;
+}
+
+// The words are those of a complete start, or as many as its ranks fill.
+void Collator::Impl::RefineByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
+                                   SortEntry& entry, std::size_t depth) {
+    const std::string_view known = entry.knownBytes == kLongStart
+                                       ? ascii.KnownStartOf(texts[entry.index]).bytes
+                                       : std::string_view(entry.text, entry.knownBytes);
+    const std::size_t ranks = ascii.WritePrefix(known, entry.prefix, kPrefixBytes * depth);
+    entry.known = static_cast<uint32_t>(entry.complete ? kPrefixBytes : ranks);
 }
 
 // A partial key orders consistently with ucol_strcoll, so unequal prefixes settle a comparison.
@@ -187,39 +201,58 @@ decltype(auto) Collator::Impl::WithEntries(std::span<const std::string_view> tex
     entries.reserve(texts.size());
     if (!collator) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string folded = FoldedKey(texts[i].substr(0, 8 * kPrefixWords));
+            const std::string folded = FoldedKey(texts[i].substr(0, kPrefixBytes));
             SortEntry entry{};
             for (std::size_t word = 0; word < kPrefixWords; ++word) {
                 entry.prefix[word] = PrefixOf(folded, word);
             }
             entry.index = static_cast<uint32_t>(i);
-            entry.known = kPrefixWords;
+            entry.known = kPrefixBytes;
             entries.push_back(entry);
         }
-        return use(entries, [&](const SortEntry& a, const SortEntry& b) {
-            return FoldedCompare(texts[a.index], texts[b.index]);
-        });
+        return use(
+            entries,
+            [&](const SortEntry& a, const SortEntry& b) {
+                return FoldedCompare(texts[a.index], texts[b.index]);
+            },
+            [&](SortEntry& entry, std::size_t depth) {
+                const std::string_view rest = texts[entry.index].substr(
+                    std::min(texts[entry.index].size(), kPrefixBytes * depth));
+                const std::string folded = FoldedKey(rest.substr(0, kPrefixBytes));
+                for (std::size_t word = 0; word < kPrefixWords; ++word) {
+                    entry.prefix[word] = PrefixOf(folded, word);
+                }
+            });
     }
     if (const AsciiRanks* ascii = RanksFor(texts.size())) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             entries.push_back(RankEntry(*ascii, texts[i], i));
         }
-        return use(entries, [&](const SortEntry& a, const SortEntry& b) {
-            return CompareByRanks(*ascii, texts, a, b);
-        });
+        return use(
+            entries,
+            [&](const SortEntry& a, const SortEntry& b) {
+                return CompareByRanks(*ascii, texts, a, b);
+            },
+            [&](SortEntry& entry, std::size_t depth) {
+                RefineByRanks(*ascii, texts, entry, depth);
+            });
     }
     DecodedTexts decoded(*decoder, texts);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SortEntry entry{};
         entry.prefix[0] = KeyPrefix(decoded.Decoded(i).text);
         entry.index = static_cast<uint32_t>(i);
-        entry.known = 1;
+        entry.known = 8;
         entries.push_back(entry);
     }
-    return use(entries, [&](const SortEntry& a, const SortEntry& b) {
-        const auto [da, db] = decoded.DecodedPair(a.index, b.index);
-        return CompareDecoded(da, db);
-    });
+    // A key's prefix is never all definite: these entries are never refined.
+    return use(
+        entries,
+        [&](const SortEntry& a, const SortEntry& b) {
+            const auto [da, db] = decoded.DecodedPair(a.index, b.index);
+            return CompareDecoded(da, db);
+        },
+        [](SortEntry& entry, std::size_t) { entry.known = 0; });
 }
 
 Collator::Collator(std::string_view posixLocale) : impl_(std::make_unique<Impl>()) {
@@ -292,15 +325,16 @@ std::string Collator::SortKey(std::string_view s) const {
 
 CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
     CheckBatchSize(texts.size());
-    return impl_->WithEntries(texts, [](std::vector<SortEntry>& entries, auto compare) {
-        return StableOrder(std::move(entries), compare);
-    });
+    return impl_->WithEntries(texts,
+                              [](std::vector<SortEntry>& entries, auto compare, auto refine) {
+                                  return StableOrder(std::move(entries), compare, refine);
+                              });
 }
 
 void Collator::SortLatestFirst(std::vector<std::string_view>& texts) const {
     CheckBatchSize(texts.size());
-    impl_->WithEntries(texts, [&](std::vector<SortEntry>& entries, auto compare) {
-        SortEntries(entries, compare, EqualTexts::kLatestFirst);
+    impl_->WithEntries(texts, [&](std::vector<SortEntry>& entries, auto compare, auto refine) {
+        SortEntries(entries, compare, EqualTexts::kLatestFirst, refine);
         PermuteBySorted(texts, std::move(entries));
     });
 }

@@ -1,12 +1,16 @@
 #include "vcl/EnvironmentBlock.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
+
+#include "Descriptor.h"
 
 namespace vcl {
 
@@ -32,23 +36,54 @@ void AppendString(std::string& bytes, std::string_view s) {
 
 #ifdef __linux__
 
+// The whole of a small file of the proc file system, read with the system's calls: a start
+// has no use for the stream library's locale set-up.
+std::string ProcFile(const char* path) {
+    const detail::Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+    std::string bytes;
+    if (file.get() < 0) {
+        return bytes;
+    }
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(file.get(), buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno != EINTR) {
+            return {};
+        }
+        bytes.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    return bytes;
+}
+
+// The next field of fields, separated by blanks, taken off its front.
+std::string_view NextField(std::string_view& fields) {
+    const std::size_t start = std::min(fields.find_first_not_of(' '), fields.size());
+    const std::size_t end = std::min(fields.find(' ', start), fields.size());
+    const std::string_view field = fields.substr(start, end - start);
+    fields.remove_prefix(end);
+    return field;
+}
+
 // Where exec put the strings in this process's memory: fields 50 and 51 of /proc/self/stat,
 // counted after the command name, which may itself hold spaces and parentheses.
 std::optional<std::string_view> ExecArea() {
-    std::ifstream file("/proc/self/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    const std::string stat = ProcFile("/proc/self/stat");
     const std::size_t name = stat.rfind(')');
     if (name == std::string::npos) {
         return std::nullopt;
     }
-    std::istringstream fields(stat.substr(name + 1));
-    std::string field;
-    for (int n = 3; n < 50 && fields >> field; ++n) {
+    std::string_view fields = std::string_view(stat).substr(name + 1);
+    for (int n = 3; n < 50; ++n) {
+        NextField(fields);
     }
-    unsigned long long start = 0;
-    unsigned long long end = 0;
-    if (!(fields >> start >> end) || start == 0 || end < start) {
+    unsigned long long bounds[2] = {0, 0};
+    for (unsigned long long& bound : bounds) {
+        const std::string_view field = NextField(fields);
+        if (std::from_chars(field.data(), field.data() + field.size(), bound).ec != std::errc()) {
+            return std::nullopt;
+        }
+    }
+    const auto [start, end] = bounds;
+    if (start == 0 || end < start) {
         return std::nullopt;  // an older kernel, or one that shows no addresses
     }
     return std::string_view(reinterpret_cast<const char*>(start), end - start);

@@ -26,13 +26,15 @@ int FoldedCompare(std::string_view a, std::string_view b) noexcept;
 std::string FoldedKey(std::string_view s);
 
 // What a batch sort moves around: a text's index and the first bytes of an order that agrees
-// with the collator, as big-endian words. The first `known` words are definite: definite words
+// with the collator, as big-endian words. The first `known` bytes are definite: definite bytes
 // that differ settle a comparison; anything else asks the full comparison, which must look at
-// the texts themselves, scattered in memory. Three words settle all but a few comparisons of
-// environment lines (drive lines such as "=C:=C:\Program Files\..." share long starts) in an
-// entry of 32 bytes.
+// the texts themselves, scattered in memory. Three words settle most comparisons of
+// environment lines in an entry of 40 bytes; the entries whose words are all definite and
+// equal (drive lines such as "=C:=C:\Program Files\..." share long starts) are sorted by the
+// words that follow (see SortEntries).
 constexpr std::size_t kPrefixWords = 3;
-static_assert(kPrefixWords <= 3, "SortEntry::known counts them in two bits");
+constexpr std::size_t kPrefixBytes = 8 * kPrefixWords;
+static_assert(kPrefixBytes < 32, "SortEntry::known counts them in five bits");
 
 struct SortEntry {
     uint64_t prefix[kPrefixWords];
@@ -40,15 +42,15 @@ struct SortEntry {
     // each full comparison once the texts outgrow the caches.
     const char* text;
     uint32_t index;      // a list counts its lines in an int, so an index always fits
-    uint32_t known : 2;  // definite words
+    uint32_t known : 5;  // definite bytes of prefix
     // What the full comparison of a sort by ranks needs to know of the text.
     uint32_t complete : 1;     // all of it collates by rank
     uint32_t valid : 1;        // it is valid UTF-8
-    uint32_t knownBytes : 28;  // the length of its start that collates by rank, or kLongStart
+    uint32_t knownBytes : 25;  // the length of its start that collates by rank, or kLongStart
 };
 
 // A known start too long to be counted in an entry: it is found again when needed.
-constexpr uint32_t kLongStart = (uint32_t{1} << 28) - 1;
+constexpr uint32_t kLongStart = (uint32_t{1} << 25) - 1;
 
 // Bytes [8 * word, 8 * word + 8) of bytes, big-endian, padded with 0 (below every byte that can
 // follow, so a shorter order sorts first).
@@ -63,31 +65,114 @@ inline uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) noexcept 
 // Where equal texts go in a sort: in the order given, or latest first.
 enum class EqualTexts { kGivenOrder, kLatestFirst };
 
-// The order of entries by prefix, then by compare (three-way on two entries).
+// The order of entries by the bytes of prefix both know, then by compare (three-way on two
+// entries).
 template <class Compare>
 int ThreeWay(const SortEntry& a, const SortEntry& b, Compare& compare) {
-    for (std::size_t word = 0; word < a.known && word < b.known; ++word) {
-        if (a.prefix[word] != b.prefix[word]) {
-            return a.prefix[word] < b.prefix[word] ? -1 : 1;
+    const std::size_t bytes = std::min(a.known, b.known);
+    for (std::size_t word = 0; 8 * word < bytes; ++word) {
+        const std::size_t rest = std::min<std::size_t>(bytes - 8 * word, 8);
+        const uint64_t mask = ~uint64_t{0} << (64 - 8 * rest);
+        const uint64_t x = a.prefix[word] & mask;
+        const uint64_t y = b.prefix[word] & mask;
+        if (x != y) {
+            return x < y ? -1 : 1;
         }
     }
     return compare(a, b);
 }
 
-// Sorts entries by ThreeWay, the index breaking ties as equal says.
+// How many times a run of entries whose definite words all agree is given the next words of
+// its texts before the run is left to the full comparison.
+constexpr std::size_t kMaxRefinements = 16;
+
+// The order of entries: ThreeWay, the index breaking ties as equal says.
 template <class Compare>
-void SortEntries(std::vector<SortEntry>& entries, Compare compare, EqualTexts equal) {
+auto EntryLess(Compare& compare, EqualTexts equal) {
     const bool latestFirst = equal == EqualTexts::kLatestFirst;
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    return [&compare, latestFirst](const SortEntry& a, const SortEntry& b) {
         const int c = ThreeWay(a, b, compare);
         return c < 0 || (c == 0 && (latestFirst ? a.index > b.index : a.index < b.index));
+    };
+}
+
+inline bool SameWords(const SortEntry& a, const SortEntry& b) {
+    return std::equal(std::begin(a.prefix), std::end(a.prefix), std::begin(b.prefix));
+}
+
+template <class Compare, class Refine>
+void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+                  std::size_t depth);
+
+// A run of entries with the same definite words is sorted by the next words of its texts, then
+// given back the words it had, which its neighbours are compared by.
+template <class Compare, class Refine>
+void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refine& refine,
+             std::size_t depth) {
+    constexpr std::size_t kAhead = 8;  // the texts lie anywhere in memory
+    const SortEntry words = run.front();
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        if (k + kAhead < run.size()) {
+            PrefetchForRead(run[k + kAhead].text);
+        }
+        refine(run[k], depth + 1);
+    }
+    SortRefining(run, compare, equal, refine, depth + 1);
+    for (SortEntry& entry : run) {
+        std::copy(std::begin(words.prefix), std::end(words.prefix), entry.prefix);
+        entry.known = kPrefixBytes;
+    }
+}
+
+// Sorts entries by EntryLess. Entries whose words are all definite are sorted by their words
+// alone, without reading a text; each run of them with the same words is refined, so that a
+// comparison reads the texts only where the ranks cannot tell. The others, usually few, are
+// sorted with the full comparison and merged in. refine(entry, depth) gives an entry the words
+// of its text that follow its first depth * kPrefixBytes bytes, and their definite bytes in
+// known.
+template <class Compare, class Refine>
+void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+                  std::size_t depth) {
+    const auto less = EntryLess(compare, equal);
+    if (depth >= kMaxRefinements || entries.size() < 2) {
+        std::sort(entries.begin(), entries.end(), less);
+        return;
+    }
+    const auto definite = std::partition(
+        entries.begin(), entries.end(), [](const SortEntry& e) { return e.known == kPrefixBytes; });
+    std::sort(entries.begin(), definite, [](const SortEntry& a, const SortEntry& b) {
+        return std::lexicographical_compare(std::begin(a.prefix), std::end(a.prefix),
+                                            std::begin(b.prefix), std::end(b.prefix));
     });
+    for (auto run = entries.begin(); run != definite;) {
+        const auto next =
+            std::find_if_not(run, definite, [&](const SortEntry& e) { return SameWords(e, *run); });
+        // Words of nothing but padding: the texts have ended, so no further words can tell.
+        const bool ended = std::all_of(std::begin(run->prefix), std::end(run->prefix),
+                                       [](uint64_t word) { return word == 0; });
+        if (next - run > 1 && ended) {
+            std::sort(run, next, less);
+        } else if (next - run > 1) {
+            SortRun(std::span<SortEntry>(run, next), compare, equal, refine, depth);
+        }
+        run = next;
+    }
+    std::sort(definite, entries.end(), less);
+    // The merge holds only the shorter part twice.
+    std::inplace_merge(entries.begin(), definite, entries.end(), less);
+}
+
+// Sorts entries by ThreeWay, the index breaking ties as equal says.
+template <class Compare, class Refine>
+void SortEntries(std::vector<SortEntry>& entries, Compare compare, EqualTexts equal,
+                 Refine refine) {
+    SortRefining(std::span<SortEntry>(entries), compare, equal, refine, 0);
 }
 
 // A stable sort of entries, with the runs of equal texts marked.
-template <class Compare>
-CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare) {
-    SortEntries(entries, compare, EqualTexts::kGivenOrder);
+template <class Compare, class Refine>
+CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare, Refine refine) {
+    SortEntries(entries, compare, EqualTexts::kGivenOrder, refine);
     CollationOrder order;
     order.indexes.reserve(entries.size());
     order.equalToPrevious.resize(entries.size());

@@ -168,6 +168,8 @@ TScreen& Screen() {
 
 // The largest size follows the screens: their number and their sizes.
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+    // The answer comes in while the form is built, and is there when the form is placed.
+    AskFrameOfOrdinaryWindows();
     const auto follow = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &TForm::LimitToScreens);
     };
@@ -228,7 +230,7 @@ QMargins TForm::FrameMargins() const {
     }
     if (!estimated_ && windowHandle() != nullptr && !windowHandle()->isExposed()) {
         estimated_ = true;
-        estimate_ = EstimatedFrameExtents(*windowHandle()).value_or(QMargins());
+        estimate_ = FrameOfOrdinaryWindow(*windowHandle()).value_or(QMargins());
     }
     return estimate_;
 }
@@ -264,6 +266,7 @@ bool TForm::HasPlace() const {
 }
 
 void TForm::SetLeft(int left) {
+    MakeNative();
     QRect bounds = Bounds();
     if (left != bounds.left()) {
         bounds.moveLeft(limitedCoordinate(left, FrameMargins().left()));
@@ -272,6 +275,7 @@ void TForm::SetLeft(int left) {
 }
 
 void TForm::SetTop(int top) {
+    MakeNative();
     QRect bounds = Bounds();
     if (top != bounds.top()) {
         bounds.moveTop(limitedCoordinate(top, FrameMargins().top()));
@@ -280,12 +284,14 @@ void TForm::SetTop(int top) {
 }
 
 void TForm::SetWidth(int width) {
+    MakeNative();
     QRect bounds = Bounds();
     bounds.setWidth(std::clamp(width, 0, LargestClientSize().width() + FrameSize().width()));
     SetBounds(bounds);
 }
 
 void TForm::SetHeight(int height) {
+    MakeNative();
     QRect bounds = Bounds();
     bounds.setHeight(std::clamp(height, 0, LargestClientSize().height() + FrameSize().height()));
     SetBounds(bounds);
@@ -319,18 +325,29 @@ void TForm::SetBounds(const QRect& requested) {
     SettleBounds();
 }
 
-// The native window is made first, so that the window manager can be asked for its frame and
-// its showing is seen. The client area goes inside the frame; a window whose position was
-// never set stays where the window manager puts it.
-void TForm::ApplyBounds(const QRect& bounds) {
+// Bounds are worked out with the native window made, so that the window manager can be asked
+// for its frame and its showing is seen.
+void TForm::MakeNative() {
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
     }
+}
+
+// The client area goes inside the frame; a window whose position was never set stays where the
+// window manager puts it.
+void TForm::ApplyBounds(const QRect& bounds) {
+    MakeNative();
     LimitToScreens();
     const QRect client = bounds.marginsRemoved(FrameMargins());
     const QSize size = client.size().expandedTo(QSize(1, 1));
     if (WindowsCanBePlaced() && placeAsked_) {
         setGeometry(QRect(client.topLeft(), size));
+        // A hidden widget hands its geometry to its native window only as it shows, and not at
+        // all where the two agree: the native window learns here that it was placed, or the
+        // window manager would choose its place.
+        if (!isVisible()) {
+            windowHandle()->setGeometry(geometry());
+        }
     } else {
         resize(size);
     }

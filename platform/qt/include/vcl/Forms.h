@@ -148,6 +148,7 @@ private:
     QRect Bounds() const;
     bool HasPlace() const;
     QRect ClientGeometry() const;
+    void MakeNative();
     void SetBounds(const QRect& bounds);
     void ApplyBounds(const QRect& bounds);
     void LimitToScreens();
