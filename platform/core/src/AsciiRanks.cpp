@@ -225,19 +225,18 @@ constexpr std::size_t kFirstBytesAhead = 4;
 // each item waits for memory three times (its slot, the first item of its group, that item's
 // bytes); fetched ahead, those waits overlap.
 std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
-                                                       std::span<const std::string_view> items,
-                                                       TextOfItem textOf) {
+                                                       const ItemTexts& items) {
     struct Hashed {
         std::optional<std::string_view> text;
         uint32_t hash = 0;
     };
-    const std::size_t count = items.size();
+    const std::size_t count = items.count;
     GroupTable table(count);
     std::array<Hashed, 32> ahead;  // more than kSlotAhead, a power of two
     const auto at = [&](std::size_t i) -> Hashed& { return ahead[i % ahead.size()]; };
     const auto prepare = [&](std::size_t i) {
         Hashed& next = at(i);
-        next.text = textOf(items[i]);
+        next.text = items(i);
         if (!next.text) {
             return true;
         }
@@ -257,7 +256,9 @@ std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kBytesAhead < count) {
-            PrefetchForRead(items[i + kBytesAhead].data());
+            if (const std::optional<std::string_view> text = items(i + kBytesAhead)) {
+                PrefetchForRead(text->data());
+            }
         }
         if (i + kSlotAhead < count && !prepare(i + kSlotAhead)) {
             return std::nullopt;
@@ -265,20 +266,19 @@ std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
         if (const uint32_t guess =
                 i + kFirstAhead < count ? firstGuess(i + kFirstAhead) : GroupTable::kFree;
             guess != GroupTable::kFree) {
-            PrefetchForRead(&items[guess]);
+            PrefetchForRead(items.Item(guess));
         }
         if (const uint32_t guess =
                 i + kFirstBytesAhead < count ? firstGuess(i + kFirstBytesAhead) : GroupTable::kFree;
             guess != GroupTable::kFree) {
-            PrefetchForRead(items[guess].data());
+            PrefetchForRead(items(guess)->data());  // a slot names an item with text
         }
         const Hashed current = at(i);
         if (!current.text) {
             continue;
         }
         first[i] = table.FirstOf(current.hash, static_cast<uint32_t>(i), [&](uint32_t item) {
-            const AsciiRanks::RankOrder order =
-                ascii.CompareRanks(*current.text, *textOf(items[item]));
+            const AsciiRanks::RankOrder order = ascii.CompareRanks(*current.text, *items(item));
             return order.first == 0 && order.length == 0;
         });
     }

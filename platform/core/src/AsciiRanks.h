@@ -71,11 +71,10 @@ private:
     std::size_t context_ = 1;  // ASCII characters a mixed contraction can begin with
 };
 
-// For each item with a text, the first item whose text has the same ranks; items.size() for
+// For each item with a text, the first item whose text has the same ranks; items.count for
 // the items without. Known texts are equal exactly when their ranks are, so a hash table of them
 // groups the batch in linear time; nothing when a text is not Known. Fewer than 2^32 - 1 items.
 std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
-                                                       std::span<const std::string_view> items,
-                                                       TextOfItem textOf);
+                                                       const ItemTexts& items);
 
 }  // namespace vcl

@@ -332,38 +332,46 @@ CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
 }
 
 void Collator::SortLatestFirst(std::vector<std::string_view>& texts) const {
+    std::vector<uint32_t> none;
+    SortLatestFirst(texts, none);
+}
+
+void Collator::SortLatestFirst(std::vector<std::string_view>& texts,
+                               std::vector<uint32_t>& tags) const {
     CheckBatchSize(texts.size());
     impl_->WithEntries(texts, [&](std::vector<SortEntry>& entries, auto compare, auto refine) {
         SortEntries(entries, compare, EqualTexts::kLatestFirst, refine);
-        PermuteBySorted(texts, std::move(entries));
+        PermuteBySorted(texts, tags, std::move(entries));
     });
 }
 
 std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
+    const auto textOf = [](const void* item) {
+        return std::optional(*static_cast<const std::string_view*>(item));
+    };
     const std::vector<uint32_t> first =
-        FirstEqualOf(texts, [](std::string_view text) { return std::optional(text); });
+        FirstEqualOf({texts.data(), sizeof(std::string_view), texts.size(), textOf});
     return {first.begin(), first.end()};
 }
 
 // Texts the ranks know are grouped by a hash of their ranks; otherwise the first text of each
 // run of equal texts in a stable order is the first of them.
-std::vector<uint32_t> Collator::FirstEqualOf(std::span<const std::string_view> items,
-                                             TextOfItem textOf) const {
-    CheckBatchSize(items.size());
-    if (const AsciiRanks* ranks = impl_->RanksFor(items.size())) {
-        if (std::optional<std::vector<uint32_t>> first = FirstEqualByRanks(*ranks, items, textOf)) {
+std::vector<uint32_t> Collator::FirstEqualOf(const ItemTexts& items) const {
+    CheckBatchSize(items.count);
+    if (const AsciiRanks* ranks = impl_->RanksFor(items.count)) {
+        if (std::optional<std::vector<uint32_t>> first = FirstEqualByRanks(*ranks, items)) {
             return std::move(*first);
         }
     }
     std::vector<std::string_view> present;
     std::vector<uint32_t> itemOf;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (const std::optional<std::string_view> text = textOf(items[i])) {
+    for (std::size_t i = 0; i < items.count; ++i) {
+        if (const std::optional<std::string_view> text = items(i)) {
             present.push_back(*text);
             itemOf.push_back(static_cast<uint32_t>(i));
         }
     }
-    std::vector<uint32_t> first(items.size(), static_cast<uint32_t>(items.size()));
+    std::vector<uint32_t> first(items.count, static_cast<uint32_t>(items.count));
     const CollationOrder order = Order(present);
     uint32_t runFirst = 0;
     for (std::size_t k = 0; k < order.indexes.size(); ++k) {

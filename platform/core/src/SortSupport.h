@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <string>
@@ -183,11 +184,13 @@ CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare, Refi
     return order;
 }
 
-// Puts texts in the order of sorted entries: texts[k] becomes the old texts[entries[k].index].
-// The entries go first, so that the texts are held twice only beside their indexes; the old
-// texts are read in the new order, a few ahead, as they lie anywhere in memory.
+// Puts texts in the order of sorted entries: texts[k] becomes the old texts[entries[k].index],
+// and so do tags (empty, or one per text). The entries go first, so that the texts are held
+// twice only beside their indexes; the old texts are read in the new order, a few ahead, as they
+// lie anywhere in memory. Everything is allocated before anything moves.
 template <class T>
-void PermuteBySorted(std::vector<T>& texts, std::vector<SortEntry>&& entries) {
+void PermuteBySorted(std::vector<T>& texts, std::vector<uint32_t>& tags,
+                     std::vector<SortEntry>&& entries) {
     std::vector<uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),
                    [](const SortEntry& entry) { return entry.index; });
@@ -195,6 +198,8 @@ void PermuteBySorted(std::vector<T>& texts, std::vector<SortEntry>&& entries) {
     constexpr std::size_t kAhead = 16;
     std::vector<T> sorted;
     sorted.reserve(texts.size());
+    std::vector<uint32_t> sortedTags;
+    sortedTags.reserve(tags.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (k + kAhead < order.size()) {
             PrefetchForRead(&texts[order[k + kAhead]]);
@@ -202,6 +207,11 @@ void PermuteBySorted(std::vector<T>& texts, std::vector<SortEntry>&& entries) {
         sorted.push_back(std::move(texts[order[k]]));
     }
     texts.swap(sorted);
+    if (!tags.empty()) {
+        std::transform(order.begin(), order.end(), std::back_inserter(sortedTags),
+                       [&](uint32_t index) { return tags[index]; });
+        tags.swap(sortedTags);
+    }
 }
 
 }  // namespace vcl

@@ -10,22 +10,11 @@
 namespace vcl {
 namespace {
 
-// The bytes of line before its first "=", or nothing when it has none. A byte search is exact:
-// in UTF-8 and the East-Asian double-byte codesets an "=" byte is never part of a multi-byte
-// character.
-std::optional<std::string_view> NameOf(std::string_view line) {
+// Where a line's first "=" is, or none. A byte search is exact: in UTF-8 and the East-Asian
+// double-byte codesets an "=" byte is never part of a multi-byte character.
+uint32_t NameSizeOf(std::string_view line, uint32_t none) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return line.substr(0, equals);
-}
-
-// Everything after the first "=" of a line that has one. Equal names can differ in byte
-// length (a precomposed letter and its decomposed form, a ligature, the Kelvin sign), so the
-// value is cut after the line's own separator, never at the length of the name asked for.
-std::string_view ValueAfter(std::string_view line) {
-    return line.substr(line.find('=') + 1);
+    return equals == std::string_view::npos ? none : static_cast<uint32_t>(equals);
 }
 
 // The lines' bytes in one buffer of their own, and views of them there.
@@ -50,9 +39,7 @@ std::pair<std::shared_ptr<const std::string>, std::vector<std::string_view>> Cop
     return {std::move(copy), std::move(views)};
 }
 
-// How far ahead, in rows, a walk in list order fetches the lines it will need, and the lines
-// their values come from (whose place comes first).
-constexpr std::size_t kBytesAhead = 8;
+// How far ahead, in rows, a walk in list order fetches the lines its values come from.
 constexpr std::size_t kLineAhead = 16;
 
 }  // namespace
@@ -63,7 +50,21 @@ std::string_view TStringList::Strings(int i) const {
     if (i < 0 || i >= Count()) {
         throw Exception("List index out of bounds (" + std::to_string(i) + ")");
     }
-    return lines_[static_cast<std::size_t>(i)];
+    return lines_[static_cast<std::size_t>(i)].View();
+}
+
+std::vector<TStringList::Line> TStringList::LinesOf(std::span<const std::string_view> views,
+                                                    std::span<const uint32_t> nameSizes) {
+    std::vector<Line> lines;
+    lines.reserve(views.size());
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        if (views[k].size() >= kNoName) {
+            throw Exception("Line too long");
+        }
+        const uint32_t nameSize = nameSizes.empty() ? NameSizeOf(views[k], kNoName) : nameSizes[k];
+        lines.push_back({views[k].data(), static_cast<uint32_t>(views[k].size()), nameSize});
+    }
+    return lines;
 }
 
 void TStringList::AddStrings(std::span<const std::string_view> lines) {
@@ -100,27 +101,37 @@ void TStringList::Add(std::vector<std::string_view> lines, std::shared_ptr<const
 void TStringList::AddShared(std::vector<std::string_view> lines) {
     if (sorted_) {
         AddSorted(std::move(lines));
-    } else if (lines_.empty()) {
-        lines_.swap(lines);  // a reload fills an empty list: the lines are taken as they are
+        return;
+    }
+    std::vector<Line> added = LinesOf(lines, {});
+    if (lines_.empty()) {
+        lines_.swap(added);  // a reload fills an empty list
     } else {
-        lines_.insert(lines_.end(), lines.begin(), lines.end());
+        lines_.insert(lines_.end(), added.begin(), added.end());
     }
 }
 
 // Sorted with equal lines latest first, the lines stand as sequential insertion leaves them
 // among themselves. Each then goes before the first present line not less than it. Everything
-// that compares happens before a present line moves.
+// that compares happens before a present line moves. The names are found in the given order,
+// where the lines lie one after another, and travel with them through the sort.
 void TStringList::AddSorted(std::vector<std::string_view> lines) {
-    collator_->SortLatestFirst(lines);
+    std::vector<uint32_t> nameSizes(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        nameSizes[k] = NameSizeOf(lines[k], kNoName);
+    }
+    collator_->SortLatestFirst(lines, nameSizes);
+    std::vector<Line> sorted = LinesOf(lines, nameSizes);
     if (lines_.empty()) {
-        lines_.swap(lines);
+        lines_.swap(sorted);
         return;
     }
-    std::vector<std::string_view> merged;
-    merged.reserve(lines_.size() + lines.size());
+    std::vector<Line> merged;
+    merged.reserve(lines_.size() + sorted.size());
     std::size_t before = 0;
-    for (const std::string_view line : lines) {
-        while (before < lines_.size() && collator_->Compare(lines_[before], line) < 0) {
+    for (const Line& line : sorted) {
+        while (before < lines_.size() &&
+               collator_->Compare(lines_[before].View(), line.View()) < 0) {
             merged.push_back(lines_[before++]);
         }
         merged.push_back(line);
@@ -131,24 +142,26 @@ void TStringList::AddSorted(std::vector<std::string_view> lines) {
 
 // The memory goes with the lines: a reload does not hold the old list's beside the new one.
 void TStringList::Clear() {
-    std::vector<std::string_view>().swap(lines_);
+    std::vector<Line>().swap(lines_);
     owners_.clear();
     std::vector<uint32_t>().swap(firstWithName_);
 }
 
 std::string_view TStringList::Names(int i) const {
-    const std::string_view line = Strings(i);
-    if (const std::size_t next = static_cast<std::size_t>(i) + kBytesAhead; next < lines_.size()) {
-        PrefetchForRead(lines_[next].data());  // rows are read in order, lines lie anywhere
-    }
-    return NameOf(line).value_or(std::string_view());
+    static_cast<void>(Strings(i));  // throws for an index out of bounds
+    const Line& line = lines_[static_cast<std::size_t>(i)];
+    return line.nameSize == kNoName ? std::string_view()
+                                    : std::string_view(line.data, line.nameSize);
 }
 
+// Everything after the first "=" of a line that has one. Equal names can differ in byte
+// length (a precomposed letter and its decomposed form, a ligature, the Kelvin sign), so the
+// value is cut after the line's own separator, never at the length of the name asked for.
 std::string_view TStringList::Values(std::string_view name) const {
-    for (const std::string_view line : lines_) {
-        const auto own = NameOf(line);
-        if (own && collator_->Compare(*own, name) == 0) {
-            return ValueAfter(line);
+    for (const Line& line : lines_) {
+        if (line.nameSize != kNoName &&
+            collator_->Compare(std::string_view(line.data, line.nameSize), name) == 0) {
+            return line.View().substr(line.nameSize + 1);
         }
     }
     return {};
@@ -161,20 +174,19 @@ std::string_view TStringList::ValueForNameOf(int i) const {
     }
     FetchAhead(static_cast<std::size_t>(i));
     const uint32_t first = firstWithName_[static_cast<std::size_t>(i)];
-    return first == kNoLine ? std::string_view() : ValueAfter(lines_[first]);
+    if (first == kNoLine) {
+        return {};
+    }
+    const Line& line = lines_[first];
+    return line.View().substr(line.nameSize + 1);  // a line with a name has an "=" after it
 }
 
-// A grid fill walks the rows in order, and a row's value is often in a line far away: the bytes
+// A grid fill walks the rows in order, and a row's value is often in a line far away: the lines
 // that the rows a little further on will need are fetched meanwhile.
 void TStringList::FetchAhead(std::size_t i) const {
     if (const std::size_t next = i + kLineAhead; next < lines_.size()) {
         if (const uint32_t first = firstWithName_[next]; first != kNoLine) {
             PrefetchForRead(&lines_[first]);
-        }
-    }
-    if (const std::size_t next = i + kBytesAhead; next < lines_.size()) {
-        if (const uint32_t first = firstWithName_[next]; first != kNoLine) {
-            PrefetchForRead(lines_[first].data());
         }
     }
 }
@@ -189,7 +201,13 @@ std::shared_ptr<const void> TStringList::Storage() const {
 // The names are grouped once, in list order; a line without "=" asks for the empty name.
 void TStringList::BuildNameIndex() const {
     const std::size_t count = lines_.size();
-    std::vector<uint32_t> first = collator_->FirstEqualOf(lines_, NameOf);
+    const auto nameOf = [](const void* item) -> std::optional<std::string_view> {
+        const Line& line = *static_cast<const Line*>(item);
+        return line.nameSize == kNoName ? std::nullopt
+                                        : std::optional(std::string_view(line.data, line.nameSize));
+    };
+    std::vector<uint32_t> first =
+        collator_->FirstEqualOf({lines_.data(), sizeof(Line), count, nameOf});
     std::optional<uint32_t> emptyName;  // looked for at the first line without "="
     for (uint32_t& line : first) {
         if (line == count) {
@@ -206,7 +224,9 @@ void TStringList::BuildNameIndex() const {
 // none. Lines without "=" are still marked count in first.
 uint32_t TStringList::FirstEqualToEmptyName(std::span<const uint32_t> first) const {
     for (std::size_t n = 0; n < first.size(); ++n) {
-        if (first[n] == n && collator_->Compare(*NameOf(lines_[n]), std::string_view()) == 0) {
+        if (first[n] == n &&
+            collator_->Compare(std::string_view(lines_[n].data, lines_[n].nameSize),
+                               std::string_view()) == 0) {
             return static_cast<uint32_t>(n);
         }
     }

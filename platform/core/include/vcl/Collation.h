@@ -28,8 +28,18 @@ struct CollationOrder {
 // letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,
 // and ties are broken by the sequence of those invalid byte values, so distinct bytes never
 // compare equal by accident. Comparisons are safe to run from several threads at once.
-// The text of a batch item: all of it or a part, or nothing for an item without text.
-using TextOfItem = std::optional<std::string_view> (*)(std::string_view item);
+// A batch of count items of itemSize bytes each, one after another from first, whose texts are
+// read where the items are: text(item) gives an item's text, all of it or a part, or nothing for
+// an item without text. Asked more than once for an item, so it should be cheap.
+struct ItemTexts {
+    const void* first = nullptr;
+    std::size_t itemSize = 0;
+    std::size_t count = 0;
+    std::optional<std::string_view> (*text)(const void* item) = nullptr;
+
+    const void* Item(std::size_t i) const { return static_cast<const char*>(first) + i * itemSize; }
+    std::optional<std::string_view> operator()(std::size_t i) const { return text(Item(i)); }
+};
 
 class Collator {
 public:
@@ -71,6 +81,9 @@ public:
     // each text in turn before the first one not less than it leaves. As fast as Order, holding
     // less. Failures as Order, leaving texts as they were.
     void SortLatestFirst(std::vector<std::string_view>& texts) const;
+    // The same, each of tags (one per text) moving with its text. Failures leave both as they
+    // were.
+    void SortLatestFirst(std::vector<std::string_view>& texts, std::vector<uint32_t>& tags) const;
 
     // For each text, the index of the first text in texts that compares equal to it (its own
     // index when none before it does). Linear time for large batches of text the collator ranks
@@ -78,10 +91,9 @@ public:
     // as Order.
     std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
 
-    // FirstEqual for the texts of items, as textOf gives them, without views of them all at
-    // once: items without text join no run and get items.size(). Failures as Order.
-    std::vector<uint32_t> FirstEqualOf(std::span<const std::string_view> items,
-                                       TextOfItem textOf) const;
+    // FirstEqual for the texts of items, without views of them all at once: items without text
+    // join no run and get items.count. Failures as Order.
+    std::vector<uint32_t> FirstEqualOf(const ItemTexts& items) const;
 
     // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
     // (std::string's own comparison agrees, as char_traits<char> compares as unsigned char.)

@@ -21,7 +21,8 @@ namespace vcl {
 // Copies of a list share its bytes.
 //
 // Memory: when memory runs out, std::bad_alloc passes on unchanged and the list is as it was
-// before the failed call; a failed AddStrings adds none of its lines.
+// before the failed call; a failed AddStrings adds none of its lines. A line of 4 GiB or more
+// fails likewise, with vcl::Exception("Line too long").
 class TStringList {
 public:
     // An empty, unsorted list.
@@ -78,8 +79,20 @@ private:
     void FetchAhead(std::size_t i) const;
     uint32_t FirstEqualToEmptyName(std::span<const uint32_t> first) const;
 
+    // A line, and the length of its name found as it comes in (kNoName: it has no "="), so that
+    // a walk in list order reads no line's bytes.
+    struct Line {
+        const char* data;
+        uint32_t size;
+        uint32_t nameSize;
+        std::string_view View() const { return {data, size}; }
+    };
+    static constexpr uint32_t kNoName = UINT32_MAX;
+    static std::vector<Line> LinesOf(std::span<const std::string_view> views,
+                                     std::span<const uint32_t> nameSizes);
+
     const Collator* collator_;
-    std::vector<std::string_view> lines_;
+    std::vector<Line> lines_;
     std::vector<std::shared_ptr<const void>> owners_;  // of the lines' bytes, each once
     bool sorted_ = false;
     // For each line, the first line whose name equals its name (kNoLine: none); empty until
