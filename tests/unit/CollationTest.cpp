@@ -300,12 +300,16 @@ TEST_P(SortLatestFirstTest, SortsEqualTextsLatestFirst) {
         return c < 0 || (c == 0 && a > b);
     });
     std::vector<std::string_view> sorted(texts.begin(), texts.end());
-    collator.SortLatestFirst(sorted);
+    std::vector<uint32_t> tags(texts.size());
+    std::iota(tags.begin(), tags.end(), uint32_t{0});
+    collator.SortLatestFirst(sorted, tags);
     ASSERT_EQ(sorted.size(), texts.size());
+    ASSERT_EQ(tags.size(), texts.size());
     for (std::size_t k = 0; k < sorted.size(); ++k) {
         ASSERT_EQ(sorted[k].data(), texts[expected[k]].data())
             << k << ": " << testing::PrintToString(sorted[k]) << " where "
             << testing::PrintToString(texts[expected[k]]) << " belongs";
+        ASSERT_EQ(tags[k], expected[k]) << k << ": the tag did not move with its text";
     }
 }
 

@@ -331,11 +331,6 @@ CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
                               });
 }
 
-void Collator::SortLatestFirst(std::vector<std::string_view>& texts) const {
-    std::vector<uint32_t> none;
-    SortLatestFirst(texts, none);
-}
-
 void Collator::SortLatestFirst(std::vector<std::string_view>& texts,
                                std::vector<uint32_t>& tags) const {
     CheckBatchSize(texts.size());

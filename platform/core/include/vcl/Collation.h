@@ -78,11 +78,9 @@ public:
     CollationOrder Order(std::span<const std::string_view> texts) const;
 
     // Sorts texts by Compare, each run of equal texts latest first: the order that inserting
-    // each text in turn before the first one not less than it leaves. As fast as Order, holding
-    // less. Failures as Order, leaving texts as they were.
-    void SortLatestFirst(std::vector<std::string_view>& texts) const;
-    // The same, each of tags (one per text) moving with its text. Failures leave both as they
-    // were.
+    // each text in turn before the first one not less than it leaves; each of tags (one per
+    // text, or none at all) moves with its text. As fast as Order, holding less. Failures as
+    // Order, leaving both as they were.
     void SortLatestFirst(std::vector<std::string_view>& texts, std::vector<uint32_t>& tags) const;
 
     // For each text, the index of the first text in texts that compares equal to it (its own
