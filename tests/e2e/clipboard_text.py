@@ -27,16 +27,12 @@ class TextProperty(ctypes.Structure):
 def xlib_decode(encoding, data):
     # Xlib converts through the charsets of the locale, as its clients do.
     ctypes.CDLL(None).setlocale(6, b"")  # LC_ALL
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    from xlib import Display, open_display, xlib
+
     xlib.Xutf8TextPropertyToTextList.argtypes = [
-        ctypes.c_void_p, ctypes.POINTER(TextProperty),
+        Display, ctypes.POINTER(TextProperty),
         ctypes.POINTER(ctypes.POINTER(ctypes.c_char_p)), ctypes.POINTER(ctypes.c_int)]
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        sys.exit("no X display")
+    display = open_display()
     buffer = ctypes.create_string_buffer(data, len(data) + 1)
     prop = TextProperty(ctypes.cast(buffer, ctypes.c_char_p),
                         xlib.XInternAtom(display, encoding.encode(), 0), 8, len(data))

@@ -6,9 +6,7 @@ import ctypes
 import sys
 import time
 
-xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-Display = ctypes.c_void_p
-Atom = Window = ctypes.c_ulong
+from xlib import Atom, Display, Window, open_display, xlib
 
 
 class ClientMessage(ctypes.Structure):
@@ -21,23 +19,13 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-xlib.XOpenDisplay.restype = Display
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = Window
-xlib.XDefaultRootWindow.argtypes = [Display]
-xlib.XInternAtom.restype = Atom
-xlib.XInternAtom.argtypes = [Display, ctypes.c_char_p, ctypes.c_int]
 xlib.XSendEvent.argtypes = [Display, Window, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
-xlib.XFlush.argtypes = [Display]
-xlib.XCloseDisplay.argtypes = [Display]
 
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_NOTIFY_AND_REDIRECT = (1 << 19) | (1 << 20)
 SOURCE_PAGER = 2  # the request comes from the user, through a tool
 
-display = xlib.XOpenDisplay(None)
-if not display:
-    sys.exit("no X display")
+display = open_display()
 root = xlib.XDefaultRootWindow(display)
 close = xlib.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
 apart = float(sys.argv[1])

@@ -4,27 +4,16 @@ only, so Xlib is called directly.)"""
 import ctypes
 import sys
 
-xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-Display = ctypes.c_void_p
-Atom = Window = ctypes.c_ulong
-xlib.XOpenDisplay.restype = Display
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = Window
-xlib.XDefaultRootWindow.argtypes = [Display]
-xlib.XInternAtom.restype = Atom
-xlib.XInternAtom.argtypes = [Display, ctypes.c_char_p, ctypes.c_int]
+from xlib import Atom, Display, Window, open_display, xlib
+
 xlib.XGetWindowProperty.argtypes = [
     Display, Window, Atom, ctypes.c_long, ctypes.c_long, ctypes.c_int, Atom,
     ctypes.POINTER(Atom), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(Atom))]
 xlib.XChangeProperty.argtypes = [
     Display, Window, Atom, Atom, ctypes.c_int, ctypes.c_int, ctypes.POINTER(Atom), ctypes.c_int]
-xlib.XFree.argtypes = [ctypes.c_void_p]
-xlib.XCloseDisplay.argtypes = [Display]
 
-display = xlib.XOpenDisplay(None)
-if not display:
-    sys.exit("no X display")
+display = open_display()
 root = xlib.XDefaultRootWindow(display)
 supported = xlib.XInternAtom(display, b"_NET_SUPPORTED", 0)
 ATOM_TYPE = 4  # XA_ATOM
