@@ -48,6 +48,7 @@ TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
 
 TMainWindow::~TMainWindow() {
     hide();
+    vcl::RunGuarded([this] { FormDestroy(); });
     if (MainWindow == this) {
         MainWindow = nullptr;
     }
@@ -129,6 +130,11 @@ void TMainWindow::FormCreate() {
     ApplyFont();
 }
 
+// The lines go with the window; cells that still show them keep their bytes themselves.
+void TMainWindow::FormDestroy() {
+    FEnvList.Clear();
+}
+
 void TMainWindow::FormShow() {
     vcl::SetApplicationTitle(kTitle);
     setWindowTitle(kTitle);
@@ -145,14 +151,14 @@ void TMainWindow::FormCloseQuery(bool& CanClose) {
 }
 
 void TMainWindow::ReadEnvironment() {
-    EnvList.Clear();
-    EnvList.SetSorted(ListSorted);
+    FEnvList.Clear();
+    FEnvList.SetSorted(ListSorted);
     const vcl::EnvironmentBlock block = environment_();
-    EnvList.AddStrings(block.Strings(), block.Owner());
+    FEnvList.AddStrings(block.Strings(), block.Owner());
 }
 
 void TMainWindow::FillGrid() {
-    const vcl::TStringList& list = EnvList;
+    const vcl::TStringList& list = FEnvList;
     // The cells refer to the list's bytes; the grid keeps them while it shows them, also once
     // the list is reloaded.
     const std::shared_ptr<const void> storage = list.Storage();
@@ -220,7 +226,7 @@ void TMainWindow::MnuFileExitClick() {
 
 // Grid row r stands for line r - 1; with an empty list the only data row stands for none.
 void TMainWindow::MnuEditCopyClick() {
-    const vcl::TStringList& list = EnvList;
+    const vcl::TStringList& list = FEnvList;
     const int i = StringGrid->Row() - 1;
     if (i < 0 || i > list.Count() - 1) {
         return;

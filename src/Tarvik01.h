@@ -80,6 +80,7 @@ private:
     void bindShortCuts();
     void bindCommands();
     void FormCreate();
+    void FormDestroy();
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void FormResize();
@@ -97,7 +98,7 @@ private:
 
     std::unique_ptr<Ui::TMainWindow> ui;
     vcl::EnvironmentSource environment_;
-    vcl::TStringList EnvList;
+    vcl::TStringList FEnvList;
     bool shown_ = false;
 };
 

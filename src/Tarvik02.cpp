@@ -12,8 +12,6 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-const QString kMailSubject = QStringLiteral("About Tarvik v1.1");
-
 // Hands link to the desktop, and message to the user when the desktop cannot open it.
 void openLink(const QString& link, QObject* context, const QString& message) {
     vcl::ShellExecute(link, context, [message](bool opened) {
@@ -25,19 +23,8 @@ void openLink(const QString& link, QObject* context, const QString& message) {
 
 }  // namespace
 
-// Beside the unreserved characters, an addr-spec keeps ":" and those sub-delimiters that mean
-// nothing inside a mailto URI's address part; "," would start a second address. Only the "@"
-// before the domain stays as it is, so that no reader takes a quoted one for it.
-QString MailLink(const QString& address, const QString& subject) {
-    const auto encoded = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$'()*+:"));
-    };
-    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-    const QString addrSpec =
-        at < 0 ? encoded(address)
-               : encoded(address.left(at)) + QLatin1Char('@') + encoded(address.mid(at + 1));
-    return QStringLiteral("mailto:") + addrSpec + QStringLiteral("?subject=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(subject));
+QString MailLink(const QString& address) {
+    return QStringLiteral("mailto: ") + address + QStringLiteral("?subject=About Tarvik v1.1");
 }
 
 QString WebLink(const QString& page) {
@@ -70,7 +57,7 @@ void TAboutBox::FormCreate() {
 }
 
 void TAboutBox::EmailClick() {
-    openLink(MailLink(QString::fromUtf8(kContactEmail), kMailSubject), this,
+    openLink(MailLink(QString::fromUtf8(kContactEmail)), this,
              QStringLiteral("failed to create e-mail"));
 }
 

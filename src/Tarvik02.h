@@ -29,11 +29,9 @@ private:
 // The one About box; set as soon as it is being built, cleared when it is gone.
 extern TAboutBox* AboutBox;
 
-// The mail link to address with subject, as a mailto URI: every character of address that the
-// URI's addr-spec cannot hold as it is (blanks, "%", "/", "?", "#", "&", "=", ",", ";", quotes,
-// an "@" inside quotes, text outside ASCII as UTF-8...) percent-encoded, and subject in full in
-// its subject field, a blank as "%20".
-QString MailLink(const QString& address, const QString& subject);
+// The mail link to address: "mailto: " (the scheme, a colon and one blank), the address and
+// "?subject=About Tarvik v1.1", one text handed to the desktop as it stands.
+QString MailLink(const QString& address);
 
 // The web page address page as a well-formed URI: blanks and text outside ASCII percent-encoded,
 // a host name outside ASCII in its ASCII form. Empty, which no desktop opens, when page cannot be

@@ -62,8 +62,7 @@ QString openAndWait(const QString& document, int timeoutMs = 5000) {
     return *outcome ? kOpened : kNotOpened;
 }
 
-const QString kMailLink =
-    QStringLiteral("mailto:someone@example.org?subject=About%20Tarvik%20v1.1");
+const QString kMailLink = QStringLiteral("mailto: someone@example.org?subject=About Tarvik v1.1");
 
 }  // namespace
 
