@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "Descriptor.h"
+#include "system/Descriptor.h"
 
 // Temporary files beside a file, for replacing it whole. Each is named ".NAME.N.tmp" after the
 // file NAME it stands in for, N a random number. A writer makes one only while it holds the

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Descriptor.h"
+#include "system/Descriptor.h"
 
 namespace vcl::detail {
 

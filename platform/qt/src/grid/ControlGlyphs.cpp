@@ -1,7 +1,7 @@
 #include "ControlGlyphs.h"
 
 #include "BidiRuns.h"
-#include "CodePoints.h"
+#include "text/CodePoints.h"
 #include "vcl/VisibleText.h"
 
 #include <QFontMetrics>

@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "IcuSupport.h"
 #include "Prefetch.h"
+#include "icu/IcuSupport.h"
 
 namespace vcl {
 namespace {

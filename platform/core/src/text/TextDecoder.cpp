@@ -8,8 +8,8 @@
 #include <mutex>
 #include <new>
 
-#include "IcuSupport.h"
 #include "PosixLocale.h"
+#include "icu/IcuSupport.h"
 
 namespace vcl {
 namespace {

@@ -1,6 +1,6 @@
 #include "CentredMessageBox.h"
 
-#include "FrameExtents.h"
+#include "x11/FrameExtents.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -10,9 +10,9 @@
 
 #include "AsciiRanks.h"
 #include "DecodedTexts.h"
-#include "IcuSupport.h"
-#include "PosixLocale.h"
 #include "SortSupport.h"
+#include "icu/IcuSupport.h"
+#include "text/PosixLocale.h"
 #include "vcl/Exception.h"
 #include "vcl/TextDecoder.h"
 

@@ -1,9 +1,9 @@
 #include "vcl/Forms.h"
 
-#include "FrameExtents.h"
 #include "WindowSystem.h"
 #include "vcl/Dialogs.h"
 #include "vcl/VisibleText.h"
+#include "x11/FrameExtents.h"
 
 #include <QCloseEvent>
 #include <QEvent>

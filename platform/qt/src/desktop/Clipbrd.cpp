@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 
 #ifdef TARVIK_HAVE_XCB
-#include "X11Clipboard.h"
-#include "X11TextForms.h"
+#include "x11/X11Clipboard.h"
+#include "x11/X11TextForms.h"
 #endif
 
 namespace vcl {
