@@ -9,8 +9,9 @@ class QAction;
 
 namespace vcl {
 
-// A menu item's shortcut as the form definition numbers it: the low byte is the Windows
-// virtual-key code, the bits 0x2000, 0x4000 and 0x8000 add Shift, Ctrl and Alt. 0 is none.
+// A menu item's shortcut as the form definition numbers it: the low byte is the key (a letter or
+// a digit as its upper-case character, F1 to F24 as 0x70 to 0x87), the bits 0x2000, 0x4000 and
+// 0x8000 add Shift, Ctrl and Alt. 0 is none.
 using TShortCut = std::uint16_t;
 
 // The key sequence that triggers shortCut: empty for 0, and for a key other than a letter, a

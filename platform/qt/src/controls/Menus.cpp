@@ -8,25 +8,25 @@ namespace {
 constexpr TShortCut kShift = 0x2000;
 constexpr TShortCut kCtrl = 0x4000;
 constexpr TShortCut kAlt = 0x8000;
-constexpr int kFirstFunctionKey = 0x70;  // VK_F1
+constexpr int kFirstFunctionKey = 0x70;  // F1
 constexpr int kFunctionKeys = 24;
 
-// Qt's key for a virtual-key code, or 0 when it has none here.
-int keyFor(int virtualKey) {
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
-        return virtualKey;  // Qt numbers these keys by their characters, as Windows does
+// Qt's key for the key of a shortcut, or 0 when it has none here.
+int keyFor(int keyCode) {
+    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')) {
+        return keyCode;  // Qt numbers these keys by their characters too
     }
-    if (virtualKey >= kFirstFunctionKey && virtualKey < kFirstFunctionKey + kFunctionKeys) {
-        return Qt::Key_F1 + (virtualKey - kFirstFunctionKey);
+    if (keyCode >= kFirstFunctionKey && keyCode < kFirstFunctionKey + kFunctionKeys) {
+        return Qt::Key_F1 + (keyCode - kFirstFunctionKey);
     }
     return 0;
 }
 
-QString keyName(int virtualKey) {
-    if (virtualKey >= kFirstFunctionKey) {
-        return QStringLiteral("F%1").arg(virtualKey - kFirstFunctionKey + 1);
+QString keyName(int keyCode) {
+    if (keyCode >= kFirstFunctionKey) {
+        return QStringLiteral("F%1").arg(keyCode - kFirstFunctionKey + 1);
     }
-    return QString(QChar(virtualKey));
+    return QString(QChar(keyCode));
 }
 
 }  // namespace
@@ -44,15 +44,15 @@ QKeySequence ShortCutToKey(TShortCut shortCut) {
 }
 
 QString ShortCutToText(TShortCut shortCut) {
-    const int virtualKey = shortCut & 0xFF;
-    if (keyFor(virtualKey) == 0) {
+    const int keyCode = shortCut & 0xFF;
+    if (keyFor(keyCode) == 0) {
         return {};
     }
     QString text;
     text += (shortCut & kShift) ? QStringLiteral("Shift+") : QString();
     text += (shortCut & kCtrl) ? QStringLiteral("Ctrl+") : QString();
     text += (shortCut & kAlt) ? QStringLiteral("Alt+") : QString();
-    return text + keyName(virtualKey);
+    return text + keyName(keyCode);
 }
 
 // A menu shows the text of an item's key sequence after its caption by itself, and only then
