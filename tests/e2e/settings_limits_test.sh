@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Settings files whose position and size go beyond what the window system gives, or that leave
 # a coordinate out, under a real window manager. A size beyond the screen, in the file or asked
-# by another program later, gives the screen's size with the frame, and the program's memory
-# stays bounded; a position beyond the 16 bits that X11 holds becomes the place the window really
+# by another program later, gives a frame of the screen's size, and the program's memory stays
+# bounded; a position beyond the 16 bits that X11 holds becomes the place the window really
 # gets, whichever number beyond it the file holds; any other position is held against nothing,
 # also partly off the screen; a coordinate left out puts the frame on that axis where the window
 # manager puts a window of the same size without a file, and the frame shows there from its
@@ -118,9 +118,9 @@ run_case "partly off the screen" "Left=-20\nTop=30\nWidth=500\nHeight=300"
 expect_frame "partly off the screen" "-20 30 500 300"
 expect_shown_only_there "partly off the screen"
 
-# Sizes beyond the screen: the screen's size with the frame, from the first map on, and the
-# same again from the file saved.
-largest="$((screen_width + frame_left + frame_right)) $((screen_height + frame_top + frame_bottom))"
+# Sizes beyond the screen: a frame of the screen's size, from the first map on, and the same
+# again from the file saved.
+largest="$screen_width $screen_height"
 run_case "the largest numbers" "Width=2147483647\nHeight=2147483647" screenshot
 expect_size "the largest numbers" "$largest"
 expect_shown_only_there "the largest numbers"
@@ -129,8 +129,11 @@ run_case "again from the file saved" "Left=$left\nTop=$top\nWidth=${largest% *}\
 expect_frame "again from the file saved" "$left $top $largest"
 run_case "100000 x 60000, placed" "Left=10\nTop=10\nWidth=100000\nHeight=60000"
 expect_frame "100000 x 60000, placed" "10 10 $largest"
-# Another program asks a window for a size far beyond the screen: the screen's size with the
-# frame, as a file would give, wherever the window manager then puts it.
+run_case "99999 x 99999, partly off the screen" "Left=-20\nTop=30\nWidth=99999\nHeight=99999"
+expect_frame "99999 x 99999, partly off the screen" "-20 30 $largest"
+expect_shown_only_there "99999 x 99999, partly off the screen"
+# Another program asks a window for a size far beyond the screen: a frame of the screen's size,
+# as a file would give, wherever the window manager then puts it.
 run_case "resized from outside" "Left=10\nTop=10\nWidth=500\nHeight=300" "resized from outside"
 expect_size "resized from outside" "$largest"
 run_case "the most negative size" "Width=-2147483648\nHeight=0"

@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(saved.ReadInteger("Position", "Height", 0), 100);
     }
 
-    // No window is larger than all the screens together with its frame: a larger size in the
-    // file gives that size, from the start, and that is what the window reports and saves.
+    // No window's frame is larger than all the screens together: a larger size in the file
+    // gives that size, from the start, and that is what the window reports and saves.
     void aSizeBeyondTheScreensGivesTheLargestWindow_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QSize>("asked");
@@ -306,9 +306,8 @@ private slots:
         TMainWindow& w = fixture.Show();
         const QSize reported(w.Width(), w.Height());
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QSize frame = frameOnScreen(w).size() - w.windowHandle()->size();
-        QVERIFY(!frame.isEmpty());
-        const QSize expected = asked.boundedTo(screensSize() + frame);
+        QVERIFY(frameOnScreen(w).size() != w.windowHandle()->size());
+        const QSize expected = asked.boundedTo(screensSize());
         QCOMPARE(frameOnScreen(w).size(), expected);
         QCOMPARE(reported, expected);
         QVERIFY(w.close());

@@ -273,13 +273,13 @@ void TForm::SetTop(int top) {
 
 void TForm::SetWidth(int width) {
     QRect bounds = Bounds();
-    bounds.setWidth(std::clamp(width, 0, LargestClientSize().width() + FrameSize().width()));
+    bounds.setWidth(std::clamp(width, 0, LargestWindowSize().width()));
     SetBounds(bounds, {});
 }
 
 void TForm::SetHeight(int height) {
     QRect bounds = Bounds();
-    bounds.setHeight(std::clamp(height, 0, LargestClientSize().height() + FrameSize().height()));
+    bounds.setHeight(std::clamp(height, 0, LargestWindowSize().height()));
     SetBounds(bounds, {});
 }
 
@@ -346,9 +346,10 @@ void TForm::ApplyBounds(const QRect& bounds) {
     }
 }
 
-// The window system's own limit, which also holds for the window manager and other programs.
+// The window system's own limit, which also holds for the window manager and other programs:
+// the frame as it is now around the largest client area makes the largest window.
 void TForm::LimitToScreens() {
-    const QSize largest = LargestClientSize();
+    const QSize largest = (LargestWindowSize() - FrameSize()).expandedTo(QSize(1, 1));
     if (maximumSize() != largest) {
         setMaximumSize(largest);
     }
@@ -388,6 +389,7 @@ void TForm::SettleBounds() {
 bool TForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        LimitToScreens();
         SettleBounds();
     } else if (event->type() == QEvent::Show && windowHandle() != nullptr) {
         LimitToScreens();
@@ -401,6 +403,7 @@ bool TForm::event(QEvent* event) {
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && OnScreen()) {
         FrameShown();
+        LimitToScreens();
         SettleBounds();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -112,11 +112,12 @@ public:
     // map on. Bounds set are reported as set until the window is on the screen with its frame;
     // if the frame then is not where they say, they are applied once more to the real frame,
     // and from then on the window reports what it has (its minimum size included).
-    // No window is larger than all the screens together with its frame, nor placed beyond the
+    // No window's frame is larger than all the screens together, nor placed beyond the
     // coordinates that the window system holds (16 bits on X11): a size or a position beyond
-    // is set as that limit. Positions are held against nothing else: a frame may stand off the
-    // screen. Until the window manager has placed a window whose position was never set, Left and
-    // Top read as the place where it is expected to put the window: centred on the work area at the
+    // is set as that limit, and the client area's maximum leaves room for the frame within the
+    // screens. Positions are held against nothing else: a frame may stand off the screen.
+    // Until the window manager has placed a window whose position was never set, Left and Top
+    // read as the place where it is expected to put the window: centred on the work area at the
     // window's size. Setting one of them gives such a window its place, whatever the number,
     // and until the window is on the screen the other follows that centre at the size set last.
     // Where the platform lets no window choose its place (Wayland), the position is kept as
