@@ -146,6 +146,9 @@ for axis in Left Top; do
     [ "$axis" = Left ] && other=Top || other=Left
     run_case "$axis=-32767" "$axis=-32767\n$other=100\nWidth=500\nHeight=300"
     lowest=$FRAME
+    read -r lowest_left lowest_top _ _ <<<"$lowest"
+    [ "$axis" = Left ] && coordinate=$lowest_left || coordinate=$lowest_top
+    [ "$coordinate" -lt 0 ] || fail "$axis=-32767: the frame is at $lowest, not off the screen"
     for beyond in -32768 -40000; do
         run_case "$axis=$beyond" "$axis=$beyond\n$other=100\nWidth=500\nHeight=300"
         expect_frame "$axis=$beyond" "$lowest"
