@@ -11,6 +11,7 @@
 #include <QFrame>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 std::string IniFileName;
@@ -31,9 +32,25 @@ private:
     F cleanUp_;
 };
 
+// The coordinate when the file gives one: only a key without an integer reads as the default,
+// whichever default is given.
+std::optional<int> ReadCoordinate(const vcl::TIniFile& ini, const char* key) {
+    const int value = ini.ReadInteger("Position", key, 0);
+    if (value == 0 && ini.ReadInteger("Position", key, 1) != 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A coordinate left out keeps the current one, as setting it would; a window without a place
+// yet is left to the window manager, which setting the number it reports would not do.
 void ReadPosition(const vcl::TIniFile& ini, TMainWindow& window) {
-    window.SetLeft(ini.ReadInteger("Position", "Left", window.Left()));
-    window.SetTop(ini.ReadInteger("Position", "Top", window.Top()));
+    if (const std::optional<int> left = ReadCoordinate(ini, "Left")) {
+        window.SetLeft(*left);
+    }
+    if (const std::optional<int> top = ReadCoordinate(ini, "Top")) {
+        window.SetTop(*top);
+    }
     window.SetWidth(ini.ReadInteger("Position", "Width", window.Width()));
     window.SetHeight(ini.ReadInteger("Position", "Height", window.Height()));
     vcl::TStringGrid& grid = *window.StringGrid;

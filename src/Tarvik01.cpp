@@ -277,8 +277,8 @@ void TMainWindow::WMGetMinMaxInfo() {
 }
 
 // The first showing loads the settings and fills the grid before the window is shown, and
-// before its native window is made (the first bounds set make it): the hourglass then goes up
-// while no window is there to carry it, and no busy cursor is made for a window not yet seen.
+// before its native window is made (the first bounds read or set make it): the hourglass then goes
+// up while no window is there to carry it, and no busy cursor is made for a window not yet seen.
 void TMainWindow::setVisible(bool visible) {
     if (visible && !shown_) {
         shown_ = true;

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Settings files whose position and size go beyond what the window system gives, or that leave
 # a coordinate out, under a real window manager. A size beyond the screen, in the file or asked
-# by another program later, gives the screen's size with the frame, and the program's memory
-# stays bounded; a position beyond the 16 bits that X11 holds becomes the place the window
-# really gets; any other position is held against nothing, also partly off the screen; a
-# coordinate left out keeps the place that the window manager gives a window without a file,
-# and the frame shows there from its first map. In every case the program closes and the file it
-# writes holds the frame that the X server shows. A screenshot of the largest window is saved to
-# $2.
+# by another program later, gives a frame of the screen's size, and the program's memory stays
+# bounded; a position beyond the 16 bits that X11 holds becomes the place the window really
+# gets, whichever number beyond it the file holds; any other position is held against nothing,
+# also partly off the screen; a coordinate left out puts the frame on that axis where the window
+# manager puts a window of the same size without a file, and the frame shows there from its
+# first map. In every case the program closes and the file it writes holds the frame that the X
+# server shows. A screenshot of the largest window is saved to $2.
 set -euo pipefail
 program=$1
 screenshot=$2
@@ -98,6 +98,15 @@ expect_frame "Top alone" "$placed_left 100 $width $height"
 expect_shown_only_there "Top alone"
 run_case "a save cut short after Left" "Left=-20\nTo"
 expect_frame "a save cut short after Left" "-20 $placed_top $width $height"
+# With the size in the file, the coordinate left out is that of a window of that size.
+run_case "the size alone" "Width=600\nHeight=400"
+read -r sized_left sized_top _ _ <<<"$FRAME"
+run_case "Left with the size" "Left=100\nWidth=600\nHeight=400"
+expect_frame "Left with the size" "100 $sized_top 600 400"
+expect_shown_only_there "Left with the size"
+run_case "Top with the size" "Top=100\nWidth=600\nHeight=400"
+expect_frame "Top with the size" "$sized_left 100 600 400"
+expect_shown_only_there "Top with the size"
 
 # A position is held against nothing: the frame goes there, also where a window that was never
 # placed has its client area, and partly off the screen.
@@ -109,9 +118,9 @@ run_case "partly off the screen" "Left=-20\nTop=30\nWidth=500\nHeight=300"
 expect_frame "partly off the screen" "-20 30 500 300"
 expect_shown_only_there "partly off the screen"
 
-# Sizes beyond the screen: the screen's size with the frame, from the first map on, and the
-# same again from the file saved.
-largest="$((screen_width + frame_left + frame_right)) $((screen_height + frame_top + frame_bottom))"
+# Sizes beyond the screen: a frame of the screen's size, from the first map on, and the same
+# again from the file saved.
+largest="$screen_width $screen_height"
 run_case "the largest numbers" "Width=2147483647\nHeight=2147483647" screenshot
 expect_size "the largest numbers" "$largest"
 expect_shown_only_there "the largest numbers"
@@ -120,15 +129,31 @@ run_case "again from the file saved" "Left=$left\nTop=$top\nWidth=${largest% *}\
 expect_frame "again from the file saved" "$left $top $largest"
 run_case "100000 x 60000, placed" "Left=10\nTop=10\nWidth=100000\nHeight=60000"
 expect_frame "100000 x 60000, placed" "10 10 $largest"
-# Another program asks a window for a size far beyond the screen: the screen's size with the
-# frame, as a file would give, wherever the window manager then puts it.
+run_case "99999 x 99999, partly off the screen" "Left=-20\nTop=30\nWidth=99999\nHeight=99999"
+expect_frame "99999 x 99999, partly off the screen" "-20 30 $largest"
+expect_shown_only_there "99999 x 99999, partly off the screen"
+# Another program asks a window for a size far beyond the screen: a frame of the screen's size,
+# as a file would give, wherever the window manager then puts it.
 run_case "resized from outside" "Left=10\nTop=10\nWidth=500\nHeight=300" "resized from outside"
 expect_size "resized from outside" "$largest"
 run_case "the most negative size" "Width=-2147483648\nHeight=0"
 expect_size "the most negative size" "350 100"
 
 # Positions beyond 16 bits: the window goes where the window manager lets it, with the size
-# the file gives, and the file gets that place.
+# the file gives, and the file gets that place. Every number beyond the lowest coordinate gives
+# the place that the lowest gives, one less than it too.
+for axis in Left Top; do
+    [ "$axis" = Left ] && other=Top || other=Left
+    run_case "$axis=-32767" "$axis=-32767\n$other=100\nWidth=500\nHeight=300"
+    lowest=$FRAME
+    read -r lowest_left lowest_top _ _ <<<"$lowest"
+    [ "$axis" = Left ] && coordinate=$lowest_left || coordinate=$lowest_top
+    [ "$coordinate" -lt 0 ] || fail "$axis=-32767: the frame is at $lowest, not off the screen"
+    for beyond in -32768 -40000; do
+        run_case "$axis=$beyond" "$axis=$beyond\n$other=100\nWidth=500\nHeight=300"
+        expect_frame "$axis=$beyond" "$lowest"
+    done
+done
 for position in "Left=100000\nTop=50" "Left=-100000\nTop=50" "Left=50\nTop=2147483647" \
     "Left=-2147483648\nTop=-2147483648"; do
     run_case "$position" "$position\nWidth=500\nHeight=300"

@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(grid.width(), 579);
         QCOMPARE(grid.ColWidths(0), 120);
         QCOMPARE(grid.ColWidths(1), 458);
-        shown.window->resize(800, 300);
-        QCOMPARE(grid.ColWidths(1), 800 - 120 - 1);
+        shown.window->resize(700, 300);
+        QCOMPARE(grid.ColWidths(1), 700 - 120 - 1);
     }
 
     void draggingTheDividerRefitsTheValueColumnOnRelease() {

@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(saved.ReadInteger("Position", "Height", 0), 100);
     }
 
-    // No window is larger than all the screens together with its frame: a larger size in the
-    // file gives that size, from the start, and that is what the window reports and saves.
+    // No window's frame is larger than all the screens together: a larger size in the file
+    // gives that size, from the start, and that is what the window reports and saves.
     void aSizeBeyondTheScreensGivesTheLargestWindow_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QSize>("asked");
@@ -306,9 +306,8 @@ private slots:
         TMainWindow& w = fixture.Show();
         const QSize reported(w.Width(), w.Height());
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QSize frame = frameOnScreen(w).size() - w.windowHandle()->size();
-        QVERIFY(!frame.isEmpty());
-        const QSize expected = asked.boundedTo(screensSize() + frame);
+        QVERIFY(frameOnScreen(w).size() != w.windowHandle()->size());
+        const QSize expected = asked.boundedTo(screensSize());
         QCOMPARE(frameOnScreen(w).size(), expected);
         QCOMPARE(reported, expected);
         QVERIFY(w.close());
@@ -352,9 +351,9 @@ private slots:
                  frame.topLeft());
     }
 
-    // A coordinate that the file leaves out keeps the place the window would have had without
-    // a file: the frame stands on the work area on that axis, from the start, and that is where
-    // the window reports and saves it.
+    // A coordinate that the file leaves out is the one a new window of the size read gets: the
+    // frame is centred on the work area on that axis, from the start, and that is where the
+    // window reports and saves it.
     void aLoneCoordinateKeepsTheFrameOnTheWorkArea_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<Qt::Orientation>("given");
@@ -367,6 +366,10 @@ private slots:
             << 3000;
         QTest::newRow("Top cut short after Left")
             << QByteArray("[Position]\nLeft=20\nT") << Qt::Horizontal << 20;
+        QTest::newRow("Left, then the size")
+            << QByteArray("[Position]\nLeft=100\nWidth=600\nHeight=400\n") << Qt::Horizontal << 100;
+        QTest::newRow("Top, then the size")
+            << QByteArray("[Position]\nTop=100\nWidth=600\nHeight=400\n") << Qt::Vertical << 100;
     }
 
     void aLoneCoordinateKeepsTheFrameOnTheWorkArea() {
@@ -381,12 +384,10 @@ private slots:
         const QRect area = w.screen()->availableGeometry();
         if (given == Qt::Horizontal) {
             QCOMPARE(frame.left(), coordinate);
-            QVERIFY2(frame.top() >= area.top() && frame.bottom() <= area.bottom(),
-                     qPrintable(QStringLiteral("frame top %1").arg(frame.top())));
+            QCOMPARE(frame.top(), area.top() + (area.height() - frame.height()) / 2);
         } else {
             QCOMPARE(frame.top(), coordinate);
-            QVERIFY2(frame.left() >= area.left() && frame.right() <= area.right(),
-                     qPrintable(QStringLiteral("frame left %1").arg(frame.left())));
+            QCOMPARE(frame.left(), area.left() + (area.width() - frame.width()) / 2);
         }
         QCOMPARE(reported, frame);
         QVERIFY(w.close());
@@ -394,6 +395,23 @@ private slots:
         QCOMPARE(QPoint(saved.ReadInteger("Position", "Left", 0),
                         saved.ReadInteger("Position", "Top", 0)),
                  frame.topLeft());
+    }
+
+    // No number stands for "no position": a window without a place reports where it is
+    // expected to go, on the work area, and a file giving that very number puts the frame there,
+    // also when the size read after it moves the place a new window would get.
+    void aPositionReadIsAPlaceWhateverItsNumber() {
+        Fixture unplaced({}, false);
+        const QPoint reported(unplaced.window->Left(), unplaced.window->Top());
+        QVERIFY2(unplaced.window->screen()->availableGeometry().contains(reported),
+                 qPrintable(QStringLiteral("reported %1, %2").arg(reported.x()).arg(reported.y())));
+        Fixture fixture(QStringLiteral("[Position]\nLeft=%1\nTop=%2\nWidth=600\nHeight=400\n")
+                            .arg(reported.x())
+                            .arg(reported.y())
+                            .toLatin1());
+        TMainWindow& w = fixture.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(frameOnScreen(w), QRect(reported, QSize(600, 400)));
     }
 
     // A refused write: one error box; Cancel keeps the window as it is and the next close saves

@@ -112,16 +112,17 @@ public:
     // map on. Bounds set are reported as set until the window is on the screen with its frame;
     // if the frame then is not where they say, they are applied once more to the real frame,
     // and from then on the window reports what it has (its minimum size included).
-    // No window is larger than all the screens together with its frame, nor placed beyond the
+    // No window's frame is larger than all the screens together, nor placed beyond the
     // coordinates that the window system holds (16 bits on X11): a size or a position beyond
-    // is set as that limit. Positions are held against nothing else: a frame may stand off the
-    // screen. Until the window manager has placed a window whose position was never set, Left
-    // and Top read as one less than the lowest coordinate held: it has no place yet. Setting
-    // only one of them then gives the other the place where the window manager is expected to
-    // put the window, centred on the work area.
+    // is set as that limit, and the client area's maximum leaves room for the frame within the
+    // screens. Positions are held against nothing else: a frame may stand off the screen.
+    // Until the window manager has placed a window whose position was never set, Left and Top
+    // read as the place where it is expected to put the window: centred on the work area at the
+    // window's size. Setting one of them gives such a window its place, whatever the number,
+    // and until the window is on the screen the other follows that centre at the size set last.
     // Where the platform lets no window choose its place (Wayland), the position is kept as
-    // set. Setting a value the bounds already have changes nothing, and a window whose Left and
-    // Top were never changed stays where the window manager places it.
+    // set. Otherwise setting a value the bounds already have changes nothing, and a window whose
+    // Left and Top were never set stays where the window manager places it.
     int Left() const { return Bounds().left(); }
     int Top() const { return Bounds().top(); }
     int Width() const { return Bounds().width(); }
@@ -148,8 +149,9 @@ private:
     QRect Bounds() const;
     bool HasPlace() const;
     QRect ClientGeometry() const;
-    void MakeNative();
-    void SetBounds(const QRect& bounds);
+    void MakeNative() const;
+    void SetBounds(QRect bounds, Qt::Orientations placedOn);
+    void Centre(QRect& bounds) const;
     void ApplyBounds(const QRect& bounds);
     void LimitToScreens();
     QMargins KnownFrame() const;
@@ -161,6 +163,7 @@ private:
     bool showHint_ = true;
     std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
     bool placeAsked_ = false;          // a position was set; else the window manager places it
+    Qt::Orientations centred_;         // axes left out of the place set: centred until shown
     bool placed_ = false;              // the window has been on the screen, where it was placed
     std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
     mutable bool estimated_ = false;   // the window manager was asked for the frame

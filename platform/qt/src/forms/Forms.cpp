@@ -201,13 +201,6 @@ int limitedCoordinate(int coordinate, int inset) {
     return std::clamp(coordinate, range.lowest, range.highest - inset);
 }
 
-// Where a window that has no place yet reads as standing: beyond the coordinates that the
-// window system holds, so that no place a window can have is taken for it.
-QPoint noPlace() {
-    const int beyond = PositionRange().lowest - 1;
-    return {beyond, beyond};
-}
-
 }  // namespace
 
 // The frame as the toolkit knows it: nothing until the window manager has framed the window
@@ -248,13 +241,14 @@ QRect TForm::ClientGeometry() const {
 }
 
 QRect TForm::Bounds() const {
+    MakeNative();
     const QRect actual = ClientGeometry().marginsAdded(FrameMargins());
     QRect bounds = asked_.value_or(actual);
     // A Wayland client learns no position of its own: its place reads as set, 0, 0 until then.
     if (!WindowsCanBePlaced()) {
         bounds.moveTopLeft(keptPlace_.value_or(QPoint(0, 0)));
     } else if (!placeAsked_) {
-        bounds.moveTopLeft(placed_ ? actual.topLeft() : noPlace());
+        bounds.moveTopLeft(placed_ ? actual.topLeft() : DefaultFramePlace(screen(), bounds.size()));
     }
     return bounds;
 }
@@ -266,56 +260,43 @@ bool TForm::HasPlace() const {
 }
 
 void TForm::SetLeft(int left) {
-    MakeNative();
     QRect bounds = Bounds();
-    if (left != bounds.left()) {
-        bounds.moveLeft(limitedCoordinate(left, FrameMargins().left()));
-    }
-    SetBounds(bounds);
+    bounds.moveLeft(limitedCoordinate(left, FrameMargins().left()));
+    SetBounds(bounds, Qt::Horizontal);
 }
 
 void TForm::SetTop(int top) {
-    MakeNative();
     QRect bounds = Bounds();
-    if (top != bounds.top()) {
-        bounds.moveTop(limitedCoordinate(top, FrameMargins().top()));
-    }
-    SetBounds(bounds);
+    bounds.moveTop(limitedCoordinate(top, FrameMargins().top()));
+    SetBounds(bounds, Qt::Vertical);
 }
 
 void TForm::SetWidth(int width) {
-    MakeNative();
     QRect bounds = Bounds();
-    bounds.setWidth(std::clamp(width, 0, LargestClientSize().width() + FrameSize().width()));
-    SetBounds(bounds);
+    bounds.setWidth(std::clamp(width, 0, LargestWindowSize().width()));
+    SetBounds(bounds, {});
 }
 
 void TForm::SetHeight(int height) {
-    MakeNative();
     QRect bounds = Bounds();
-    bounds.setHeight(std::clamp(height, 0, LargestClientSize().height() + FrameSize().height()));
-    SetBounds(bounds);
+    bounds.setHeight(std::clamp(height, 0, LargestWindowSize().height()));
+    SetBounds(bounds, {});
 }
 
-// A window manager places a window on both axes or on neither: when one coordinate is set on a
-// window without a place, the other takes the place that the window manager is expected to give.
-void TForm::SetBounds(const QRect& requested) {
+// A window manager places a window on both axes or on neither: the first coordinate set on a
+// window without a place gives it one, also where the number is the one it reported, and the
+// other axis then takes the place that a new window of the window's size gets.
+void TForm::SetBounds(QRect bounds, Qt::Orientations placedOn) {
     const QRect current = Bounds();
-    if (requested == current) {
-        return;
-    }
-    QRect bounds = requested;
-    if (bounds.topLeft() != current.topLeft()) {
-        if (!HasPlace()) {
-            const QPoint expected = DefaultFramePlace(screen(), current.size());
-            if (bounds.left() == current.left()) {
-                bounds.moveLeft(expected.x());
-            }
-            if (bounds.top() == current.top()) {
-                bounds.moveTop(expected.y());
-            }
-        }
+    const bool placing = placedOn && !HasPlace();
+    if (placing) {
         placeAsked_ = true;
+        centred_ = Qt::Horizontal | Qt::Vertical;
+    }
+    centred_ &= ~placedOn;
+    Centre(bounds);
+    if (bounds == current && !placing) {
+        return;
     }
     if (!WindowsCanBePlaced()) {
         keptPlace_ = bounds.topLeft();
@@ -325,11 +306,23 @@ void TForm::SetBounds(const QRect& requested) {
     SettleBounds();
 }
 
-// Bounds are worked out with the native window made, so that the window manager can be asked
-// for its frame and its showing is seen.
-void TForm::MakeNative() {
+// The axes left out of the place set go where a new window of the bounds' size goes; they
+// follow every size set until the window is on the screen.
+void TForm::Centre(QRect& bounds) const {
+    const QPoint place = DefaultFramePlace(screen(), bounds.size());
+    if (centred_.testFlag(Qt::Horizontal)) {
+        bounds.moveLeft(place.x());
+    }
+    if (centred_.testFlag(Qt::Vertical)) {
+        bounds.moveTop(place.y());
+    }
+}
+
+// Bounds are worked out, and read, with the native window made, so that the window manager can
+// be asked for its frame and its showing is seen: bounds read before are those set after.
+void TForm::MakeNative() const {
     if (!testAttribute(Qt::WA_WState_Created)) {
-        create();
+        static_cast<void>(winId());  // makes it, as the widget's own const access does
     }
 }
 
@@ -353,9 +346,10 @@ void TForm::ApplyBounds(const QRect& bounds) {
     }
 }
 
-// The window system's own limit, which also holds for the window manager and other programs.
+// The window system's own limit, which also holds for the window manager and other programs:
+// the frame as it is now around the largest client area makes the largest window.
 void TForm::LimitToScreens() {
-    const QSize largest = LargestClientSize();
+    const QSize largest = (LargestWindowSize() - FrameSize()).expandedTo(QSize(1, 1));
     if (maximumSize() != largest) {
         setMaximumSize(largest);
     }
@@ -374,6 +368,7 @@ void TForm::SettleBounds() {
         return;
     }
     placed_ = true;
+    centred_ = {};
     if (!asked_) {
         return;
     }
@@ -394,6 +389,7 @@ void TForm::SettleBounds() {
 bool TForm::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        LimitToScreens();
         SettleBounds();
     } else if (event->type() == QEvent::Show && windowHandle() != nullptr) {
         LimitToScreens();
@@ -407,6 +403,7 @@ bool TForm::event(QEvent* event) {
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && OnScreen()) {
         FrameShown();
+        LimitToScreens();
         SettleBounds();
     }
     return QMainWindow::eventFilter(watched, event);

@@ -21,7 +21,7 @@ CoordinateRange PositionRange() {
     return {-QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 }
 
-QSize LargestClientSize() {
+QSize LargestWindowSize() {
     QRect screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens |= screen->geometry();

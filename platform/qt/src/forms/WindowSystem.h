@@ -20,9 +20,10 @@ struct CoordinateRange {
 };
 CoordinateRange PositionRange();
 
-// The largest client area that a top-level window gets: that of all the screens together, no
-// more than the position range holds. The toolkit's own largest widget when there is no screen.
-QSize LargestClientSize();
+// The largest outer size of a top-level window, its frame included: that of all the screens
+// together, no more than the position range holds. The toolkit's own largest widget when there
+// is no screen.
+QSize LargestWindowSize();
 
 // Where the window manager is expected to put a new window whose outer frame has that size:
 // centred on the work area of screen, with its top-left corner on the work area when the frame
