@@ -5,13 +5,14 @@
 # not written again, and no error box comes after the end. Where the manager lets the program
 # neither interact nor report errors, the question saves all the same and asks nobody. With a
 # file that cannot be written, Cancel in the error box cancels the end and the program runs on;
-# OK lets the session end, and so does the question that may ask nobody. $1 is the program,
-# copied into a folder of each case's own.
+# OK lets the session end, and so does the question that may ask nobody. When the manager dies,
+# the program runs on without it, idle, and its next close saves the settings. $1 is the program, copied into a folder of each case's own.
 set -euo pipefail
 program=$1
 manager=$2
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/settings_file.sh"
+source "$here/processor_time.sh"
 show_on_failure manager "$work/manager.log"
 
 # The manager reads its commands from a pipe held open on descriptor 7; what it reports goes to
@@ -167,4 +168,26 @@ sleep 0.5
 tell_manager die
 expect_end_without_question "the refused file, asking nobody"
 expect_reports closed
+
+# The manager dies, killed as a crash ends it: the program runs on, idle, and its next close
+# saves the settings as always.
+app=$work/orphaned
+settings=$app/Tarvik.ini
+copy_program "$program" "$app"
+by_hand "$settings"
+start_program "$app"
+kill -KILL "$manager_pid"
+stop_manager
+sleep 1
+if ! kill -0 "$pid" 2>/dev/null; then
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    fail "the program ended with the session manager, exit code $status"
+fi
+expect_idle "$pid" "after the session manager's death"
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s alt+F4
+expect_exit_zero "closed after the session manager's death"
+grep -q $'^Sorted=1\r$' "$settings" || fail "the close after the manager's death saved no order"
+grep -q $'^\\[Font\\]\r$' "$settings" || fail "the close after the manager's death saved nothing"
 echo "PASS"

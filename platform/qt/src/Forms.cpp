@@ -20,6 +20,9 @@
 #ifdef Q_OS_UNIX
 #include "TerminationRequests.h"
 #endif
+#ifdef TARVIK_HAVE_ICE
+#include "SessionConnectionLoss.h"
+#endif
 
 namespace vcl {
 
@@ -44,6 +47,9 @@ TApplication::TApplication(int& argc, char** argv)
 // closes no window for the question. The interaction is left to end with the answer, so that
 // a cancel reaches the manager with it.
 void TApplication::ConnectSessionManager() {
+#ifdef TARVIK_HAVE_ICE
+    installEventFilter(new SessionConnectionLoss(this));
+#endif
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
             sessionEnding_ = QueryEndSession();
