@@ -5,8 +5,9 @@
 # not written again, and no error box comes after the end. Where the manager lets the program
 # neither interact nor report errors, the question saves all the same and asks nobody. With a
 # file that cannot be written, Cancel in the error box cancels the end and the program runs on;
-# OK lets the session end, and so does the question that may ask nobody. When the manager dies,
-# the program runs on without it, idle, and its next close saves the settings. $1 is the program, copied into a folder of each case's own.
+# OK lets the session end, and so does the question that may ask nobody, which reports the save
+# as failed. When the manager dies, the program runs on without it, idle, and its next close
+# saves the settings. $1 is the program, copied into a folder of each case's own.
 set -euo pipefail
 program=$1
 manager=$2
@@ -159,10 +160,11 @@ tell_manager die
 expect_end_without_question "the refused file"
 expect_reports closed
 
-# A question that may ask nobody: the failed save shows no box and lets the session end.
+# A question that may ask nobody: the failed save shows no box, is reported as failed, and
+# lets the session end (no cancel comes before the report, nor between it and the end).
 start_program "$app"
 tell_manager save-yourself 1 none
-expect_reports "save-yourself-done success"
+expect_reports "save-yourself-done failure"
 sleep 0.5
 [ -z "$(error_box_shown)" ] || fail "an error box came at a question that may ask nobody"
 tell_manager die

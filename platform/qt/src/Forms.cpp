@@ -41,26 +41,32 @@ TApplication::TApplication(int& argc, char** argv)
     ConnectSessionManager();
 }
 
-// The session manager's question runs the close query; a refusal cancels the end. Where the
-// manager lets the program neither interact nor report errors (the query's one dialog is its
-// error box), the query asks nobody: a failed save lets the session end, as "OK" would. Qt
-// closes no window for the question. The interaction is left to end with the answer, so that
-// a cancel reaches the manager with it.
+// The session manager's question runs the close query. Qt closes no window for the question.
 void TApplication::ConnectSessionManager() {
 #ifdef TARVIK_HAVE_ICE
     installEventFilter(new SessionConnectionLoss(this));
 #endif
-    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
-            sessionEnding_ = QueryEndSession();
-        } else {
-            const UnattendedMessages nobodyToAsk;
-            sessionEnding_ = QueryEndSession();
-        }
-        if (!sessionEnding_) {
-            manager.cancel();
-        }
-    });
+    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::AnswerSessionManager);
+}
+
+// A refusal cancels the end. Where the manager lets the program neither interact nor report
+// errors (the query's one dialog is its error box), the query asks nobody: a failed save lets
+// the session end, as "OK" would, and is reported as failed. Without an interaction the
+// protocol has no way to cancel the end, and Qt's cancel() then tells the manager only that the
+// save did not succeed. The interaction is left to end with the answer, so that a cancel reaches
+// the manager with it.
+void TApplication::AnswerSessionManager(QSessionManager& manager) {
+    bool failedUnseen = false;
+    if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
+        sessionEnding_ = QueryEndSession();
+    } else {
+        const UnattendedMessages nobodyToAsk;
+        sessionEnding_ = QueryEndSession();
+        failedUnseen = nobodyToAsk.ErrorsAnswered();
+    }
+    if (!sessionEnding_ || failedUnseen) {
+        manager.cancel();
+    }
 }
 
 QString ApplicationTitle() {

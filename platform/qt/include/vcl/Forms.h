@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QSessionManager;
+
 namespace vcl {
 
 // The application object: owns the forms, holds the title and the icon, runs the message loop,
@@ -60,6 +62,7 @@ protected:
 
 private:
     void ConnectSessionManager();
+    void AnswerSessionManager(QSessionManager& manager);
     void CloseOnRequest();
 
     std::vector<std::unique_ptr<QWidget>> forms_;
