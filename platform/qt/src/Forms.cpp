@@ -109,10 +109,13 @@ void TApplication::Run() {
 
 // A menu that is open and the modal dialogs, topmost first, go as Esc or the close box ends
 // them; one that stays keeps the main form open. Closing the main form then runs its close
-// query. While a close query asks (its error box is up), the request adds nothing: that box
-// stays the one question, and Qt would take a second close of the window as done.
+// query. While a close query asks (its error box is up), the first request joins that box's
+// question (Qt would take a second close of the window as done), and the next one answers it.
 void TApplication::CloseOnRequest() {
     if (closeQueries_ > 0) {
+        if (++terminationRequests_ > 1) {
+            AnswerMessageBox(TMsgDlgBtn::mbOK);
+        }
         return;
     }
     while (QWidget* popup = activePopupWidget()) {
@@ -126,6 +129,7 @@ void TApplication::CloseOnRequest() {
         }
     }
     if (QWidget* mainForm = MainForm(); mainForm != nullptr && mainForm->isVisible()) {
+        const QScopedValueRollback<int> asking(terminationRequests_, 1);
         mainForm->close();
     }
 }
@@ -147,9 +151,17 @@ void TApplication::DestroyForms() {
     }
 }
 
+// The termination requests that a close query of the main form meets count for it alone.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    const bool closeQuery = event->type() == QEvent::Close && receiver == MainForm();
-    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + (closeQuery ? 1 : 0));
+    if (event->type() != QEvent::Close || receiver != MainForm()) {
+        return NotifyGuarded(receiver, event);
+    }
+    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + 1);
+    const QScopedValueRollback<int> requests(terminationRequests_);
+    return NotifyGuarded(receiver, event);
+}
+
+bool TApplication::NotifyGuarded(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
