@@ -5,22 +5,25 @@
 set -euo pipefail
 scope=${1:-all}
 
-# The build, the libraries the program links and loads (Qt's Wayland plugin among them), the
-# desktop's opener for the About box's links, a font, and Xvfb with a window manager and the X
-# tools that the screenshot run uses.
+# The build, the libraries the program links and loads (Qt's Wayland plugin among them, and
+# libICE, through which Qt's X11 plugin reaches the session manager), the desktop's opener for
+# the About box's links, a font, and Xvfb with a window manager and the X tools that the
+# screenshot run uses.
 program_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libxcb1-dev libx11-dev qt6-wayland
+    qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev libxcb1-dev libx11-dev libice-dev
+    qt6-wayland
     xdg-utils fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils imagemagick
 )
 
-# GoogleTest and Google Benchmark; the session manager's libraries; MinGW and Wine for the
-# version record and the Windows profile functions; clang for the fuzzer; AT-SPI for the screen
-# reader tests; weston and Xwayland; the fonts, clipboard clients and locale the tests name; the
-# validators of the install test.
+# GoogleTest and Google Benchmark; libSM for the tests' own session manager, and xsm with the
+# iceauth it runs; MinGW and Wine for the version record and the Windows profile functions;
+# clang for the fuzzer; AT-SPI for the screen reader tests; weston and Xwayland; the fonts,
+# clipboard clients and locale the tests name; the validators of the install test.
 test_packages=(
-    python3 libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
+    python3 libgtest-dev libgmock-dev libbenchmark-dev libsm-dev x11-session-utils
+    x11-xserver-utils
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64
     clang libclang-rt-dev clang-format
     xclip dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -5,13 +5,16 @@
 # not written again, and no error box comes after the end. Where the manager lets the program
 # neither interact nor report errors, the question saves all the same and asks nobody. With a
 # file that cannot be written, Cancel in the error box cancels the end and the program runs on;
-# OK lets the session end, and so does the question that may ask nobody. $1 is the program,
-# copied into a folder of each case's own.
+# OK lets the session end, and so does the question that may ask nobody, which reports the save
+# as failed. When the manager dies, also while the error box of its question asks, the program
+# runs on without it, idle, until its own close. $1 is the program, copied into a folder of each
+# case's own.
 set -euo pipefail
 program=$1
 manager=$2
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 source "$here/settings_file.sh"
+source "$here/processor_time.sh"
 show_on_failure manager "$work/manager.log"
 
 # The manager reads its commands from a pipe held open on descriptor 7; what it reports goes to
@@ -158,13 +161,61 @@ tell_manager die
 expect_end_without_question "the refused file"
 expect_reports closed
 
-# A question that may ask nobody: the failed save shows no box and lets the session end.
+# A question that may ask nobody: the failed save shows no box, is reported as failed, and
+# lets the session end (no cancel comes before the report, nor between it and the end).
 start_program "$app"
 tell_manager save-yourself 1 none
-expect_reports "save-yourself-done success"
+expect_reports "save-yourself-done failure"
 sleep 0.5
 [ -z "$(error_box_shown)" ] || fail "an error box came at a question that may ask nobody"
 tell_manager die
 expect_end_without_question "the refused file, asking nobody"
 expect_reports closed
+
+# Kills the manager, as a crash ends it; fails should the program end with it.
+kill_manager() {
+    local status=0
+    kill -KILL "$manager_pid"
+    stop_manager
+    sleep 1
+    kill -0 "$pid" 2>/dev/null && return 0
+    wait "$pid" || status=$?
+    pid=""
+    fail "$1: the program ended with the session manager, exit code $status"
+}
+
+# The manager dies: the program runs on, idle, and its next close saves the settings as always.
+app=$work/orphaned
+settings=$app/Tarvik.ini
+copy_program "$program" "$app"
+by_hand "$settings"
+start_program "$app"
+kill_manager "idle"
+expect_idle "$pid" "after the session manager's death"
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s alt+F4
+expect_exit_zero "closed after the session manager's death"
+grep -q $'^Sorted=1\r$' "$settings" || fail "the close after the manager's death saved no order"
+grep -q $'^\\[Font\\]\r$' "$settings" || fail "the close after the manager's death saved nothing"
+
+# The manager dies while the error box of its question asks: the box stays the user's, OK ends
+# the question alone, and the program runs on until its own close.
+app=$work/orphaned-asking
+copy_program "$program" "$app"
+by_hand "$app/Tarvik.ini"
+refuse_saves "$app/Tarvik.ini"
+start_manager
+start_program "$app"
+tell_manager save-yourself 1 any
+expect_reports "interact-request normal"
+dialog=$(wait_for_window Error 10) || fail "no error box at the question"
+kill_manager "asking"
+[ -n "$(error_box_shown)" ] || fail "the error box went with the session manager"
+xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "OK at the question of a dead session manager ended the program"
+expect_idle "$pid" "after OK at the question of a dead session manager"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+dialog=$(wait_for_window Error 10) || fail "no error box at the close after the manager's death"
+xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+expect_exit_zero "closed after the session manager's death at its question"
 echo "PASS"

@@ -2,9 +2,10 @@
 # SIGTERM, SIGINT and SIGHUP sent to the running program ask its main window to close, as
 # Alt+F4 does: the settings are saved and the program ends with exit code 0, also with the About
 # box or the font dialog open, which close first. A signal the program was started with ignored
-# (nohup) stays ignored. With a settings file that cannot be written the error box comes once
-# however many signals follow, Cancel keeps the program running and OK ends it. $1 is the
-# program, copied into a folder of each case's own.
+# (nohup) stays ignored. With a settings file that cannot be written the error box comes once:
+# Cancel keeps the program running and OK ends it, and while the box is up the first signal
+# asks nothing more and the next one answers the box as OK does, so that the program ends with
+# exit code 0, unsaved. $1 is the program, copied into a folder of each case's own.
 set -euo pipefail
 program=$1
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
@@ -73,20 +74,34 @@ kill -s TERM "$pid"
 expect_exit_zero "after SIGTERM that followed an ignored SIGHUP"
 expect_saved "$work/nohup" "SIGTERM after an ignored SIGHUP"
 
-# A settings file that cannot be written.
-app=$work/refused
-prepare "$app"
-refuse_saves "$app/Tarvik.ini"
-start_program "$app"
+# A settings file that cannot be written: folder $1 with the program and such a file, and the
+# program started there.
+start_refused() {
+    prepare "$1"
+    cp "$1/Tarvik.ini" "$1/before.ini"
+    refuse_saves "$1/Tarvik.ini"
+    start_program "$1"
+}
 
-# While the error box of Alt+F4 asks, signals add no second box; Cancel keeps the program.
+# Fails unless the refused settings file in folder $1 is as it was.
+expect_unsaved() {
+    if [ "$SAVES_REFUSED_BY" = immutable ]; then
+        cmp -s "$1/Tarvik.ini" "$1/before.ini" || fail "$2: the refused file changed"
+    else
+        [ -d "$1/Tarvik.ini" ] || fail "$2: the refused file changed"
+    fi
+}
+
+app=$work/refused
+start_refused "$app"
+
+# While the error box of Alt+F4 asks, a signal adds no second box; Cancel keeps the program.
 xdotool key --clearmodifiers alt+F4
 box=$(wait_for_window Error 10) || fail "no error box after Alt+F4"
-for signal in TERM INT HUP; do
-    kill -s "$signal" "$pid" 2>/dev/null || fail "the program ended before SIG$signal"
-    sleep 0.3
-done
-[ "$(error_boxes)" -eq 1 ] || fail "$(error_boxes) error boxes after the signals"
+kill -s TERM "$pid" 2>/dev/null || fail "the program ended before SIGTERM"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "one signal ended the error box of Alt+F4"
+[ "$(error_boxes)" -eq 1 ] || fail "$(error_boxes) error boxes after the signal"
 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
 sleep 1
 [ "$(error_boxes)" -eq 0 ] || fail "an error box is shown after Cancel"
@@ -103,4 +118,32 @@ kill -s TERM "$pid"
 box=$(wait_for_window Error 10) || fail "no error box after a second SIGTERM"
 xdotool windowactivate --sync "$box" key --clearmodifiers Return
 expect_exit_zero "after OK in the error box of SIGTERM"
+expect_unsaved "$app" "OK"
+
+# Nobody at the error box: the request that follows the one it asks for answers it as OK does.
+# Each case: what asks first (a signal, or alt+F4 followed by a signal that only joins it), then
+# the signal that answers.
+while read -r first second; do
+    name=$first-$second
+    app=$work/unattended-$name
+    start_refused "$app"
+    if [ "$first" = alt+F4 ]; then
+        xdotool key --clearmodifiers alt+F4
+        wait_for_window Error 10 >/dev/null || fail "$name: no error box after Alt+F4"
+        kill -s TERM "$pid"
+    else
+        kill -s "$first" "$pid"
+        wait_for_window Error 10 >/dev/null || fail "$name: no error box after SIG$first"
+    fi
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "$name: the program ended before the second request"
+    kill -s "$second" "$pid"
+    expect_exit_zero "after SIG$second while the error box asked ($name)" 10
+    expect_unsaved "$app" "$name"
+done <<'CASES'
+TERM TERM
+INT HUP
+HUP INT
+alt+F4 INT
+CASES
 echo "PASS"

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTimer>
@@ -42,6 +44,19 @@ int runWithSignals(vcl::TApplication& application) {
 void raiseSoon(int number) {
     QTimer::singleShot(0, [number] { std::raise(number); });
 }
+
+// A folder where the settings file goes, so that every save fails, for as long as it lives; then
+// the forms are destroyed and the folder removed, also after a failed check.
+class RefusedSettingsFile {
+public:
+    RefusedSettingsFile() { QDir().mkdir(settingsFile()); }
+    ~RefusedSettingsFile() {
+        static_cast<vcl::TApplication*>(qApp)->DestroyForms();
+        QDir().rmdir(settingsFile());
+    }
+    RefusedSettingsFile(const RefusedSettingsFile&) = delete;
+    RefusedSettingsFile& operator=(const RefusedSettingsFile&) = delete;
+};
 
 // An object whose event handler fails, as a form's handler might.
 class FailingHandler : public QObject {
@@ -182,8 +197,9 @@ private slots:
         QVERIFY(QFile::remove(settingsFile()));
     }
 
-    // While a close query's error box asks (here the session manager's question), signals ask
-    // nothing more; Cancel keeps the main form open, and the next signal asks again.
+    // While a close query's error box asks (here the session manager's question), signals that
+    // come together are one request, which asks nothing more; Cancel keeps the main form open,
+    // and the next signal asks again.
     void signalsDuringTheErrorBoxAddNoQuestion() {
         auto& application = *static_cast<vcl::TApplication*>(qApp);
         QVERIFY(QDir().mkdir(settingsFile()));  // a folder where the file should go
@@ -215,6 +231,52 @@ private slots:
         QVERIFY(!window->isVisible());
         application.DestroyForms();
         QVERIFY(QDir().rmdir(settingsFile()));
+    }
+
+    // Nobody at the error box of a failed save: the request after the one that it asks for
+    // answers it as "OK" does, and the program ends unsaved. A close that asks first counts as
+    // no request: the first signal only joins its question.
+    void theNextTerminationRequestAnswersTheErrorBox_data() {
+        QTest::addColumn<bool>("askedBySignal");
+        QTest::newRow("a signal asks, the next answers") << true;
+        QTest::newRow("a close asks, a signal joins, the next answers") << false;
+    }
+
+    void theNextTerminationRequestAnswersTheErrorBox() {
+        QFETCH(bool, askedBySignal);
+        auto& application = *static_cast<vcl::TApplication*>(qApp);
+        const RefusedSettingsFile refused;
+        FakeEnvironment environment{{"A=1"}};
+        TMainWindow* window = application.CreateForm<TMainWindow>(environment.Source());
+        bool joinedWithoutAnswer = true;
+        QTimer untilTheBoxShows;
+        untilTheBoxShows.setInterval(20);
+        connect(&untilTheBoxShows, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            untilTheBoxShows.stop();
+            if (!askedBySignal) {
+                std::raise(SIGTERM);
+                QTest::qWait(200);  // the box's own loop, which takes the signal
+                joinedWithoutAnswer = QApplication::activeModalWidget() == box;
+            }
+            std::raise(SIGINT);
+        });
+        untilTheBoxShows.start();
+        QTimer::singleShot(0, [&] {
+            if (askedBySignal) {
+                std::raise(SIGHUP);
+            } else {
+                window->close();
+            }
+        });
+        QCOMPARE(runWithSignals(application), 0);
+        QVERIFY(joinedWithoutAnswer);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QFileInfo(settingsFile()).isDir());  // nothing was saved
     }
 
     void formsAreDestroyedInReverseOrderOfCreation() {

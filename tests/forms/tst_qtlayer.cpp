@@ -198,6 +198,62 @@ private slots:
         QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
     }
 
+    // While nobody may be asked, each box is answered with its default button, and an error box
+    // answered so is what tells that something failed unseen; a plain message tells nothing.
+    void unattendedMessagesTellOfErrorsAnsweredUnseen_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("errors");
+        QTest::newRow("an error box") << int(vcl::TMsgDlgType::mtError) << true;
+        QTest::newRow("a plain message") << int(vcl::TMsgDlgType::mtCustom) << false;
+    }
+
+    void unattendedMessagesTellOfErrorsAnsweredUnseen() {
+        QFETCH(int, type);
+        QFETCH(bool, errors);
+        vcl::MessageRequest request;
+        request.type = vcl::TMsgDlgType(type);
+        request.buttons = {vcl::TMsgDlgBtn::mbOK, vcl::TMsgDlgBtn::mbCancel};
+        request.defaultButton = vcl::TMsgDlgBtn::mbCancel;
+        const vcl::UnattendedMessages outer;
+        QVERIFY(!outer.ErrorsAnswered());
+        {
+            const vcl::UnattendedMessages inner;
+            QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+            QCOMPARE(inner.ErrorsAnswered(), errors);
+        }
+        const vcl::UnattendedMessages later;
+        QVERIFY(!later.ErrorsAnswered());  // only what came while it lived
+        QCOMPARE(outer.ErrorsAnswered(), errors);
+    }
+
+    // A box on the screen ends as a click on the button asked for ends it; a button it does not
+    // have, or no box at all, changes nothing. Nested boxes end the innermost first.
+    void aShownBoxIsAnsweredAsItsButtonWould() {
+        QVERIFY(!vcl::AnswerMessageBox(vcl::TMsgDlgBtn::mbOK));
+        vcl::MessageRequest request;
+        request.buttons = {vcl::TMsgDlgBtn::mbOK, vcl::TMsgDlgBtn::mbCancel};
+        request.escapeButton = vcl::TMsgDlgBtn::mbCancel;
+        vcl::MessageRequest plain;  // OK alone
+        int innerResult = 0;
+        bool cancelOfPlain = true;
+        bool okOfInner = false;
+        bool cancelOfOuter = false;
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                cancelOfPlain = vcl::AnswerMessageBox(vcl::TMsgDlgBtn::mbCancel);
+                okOfInner = vcl::AnswerMessageBox(vcl::TMsgDlgBtn::mbOK);
+            });
+            innerResult = vcl::ShowMessageBox(plain);
+            cancelOfOuter = vcl::AnswerMessageBox(vcl::TMsgDlgBtn::mbCancel);
+        });
+        QCOMPARE(vcl::ShowMessageBox(request), vcl::mrCancel);
+        QVERIFY(!cancelOfPlain);
+        QVERIFY(okOfInner);
+        QCOMPARE(innerResult, vcl::mrOk);
+        QVERIFY(cancelOfOuter);
+        QVERIFY(!vcl::AnswerMessageBox(vcl::TMsgDlgBtn::mbOK));
+    }
+
     void messageBoxFrameIsCentredOnTheScreen_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");

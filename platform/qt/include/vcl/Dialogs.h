@@ -42,12 +42,24 @@ public:
     ~UnattendedMessages();
     UnattendedMessages(const UnattendedMessages&) = delete;
     UnattendedMessages& operator=(const UnattendedMessages&) = delete;
+
+    // Whether an error box (mtError) was answered unseen while this object lived: something
+    // failed that nobody was told of.
+    bool ErrorsAnswered() const;
+
+private:
+    int errorsBefore_;
 };
 
 // Shows request modally and returns mrOk or mrCancel. The box's whole frame comes up centred on
 // the primary screen, and the box is wide enough for its caption. Closing the box through its
 // title bar gives the result of the escape button.
 int ShowMessageBox(const MessageRequest& request);
+
+// Ends the message box shown last (the innermost, where boxes nest) as a click on its button
+// would end it: its ShowMessageBox returns that button's result. False, and nothing changes,
+// when no box is shown or the box has no such button.
+bool AnswerMessageBox(TMsgDlgBtn button);
 
 // The plain message: text with one "OK" button and no icon, under the application's title.
 void ShowMessage(const QString& text);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QSessionManager;
+
 namespace vcl {
 
 // The application object: owns the forms, holds the title and the icon, runs the message loop,
@@ -41,8 +43,10 @@ public:
 
     // Shows the main form and processes messages until the application is told to terminate.
     // Meanwhile SIGTERM, SIGINT and SIGHUP ask the main form to close, as Alt+F4 asks it, from
-    // the event loop: modal dialogs end first as their close box ends them, and a close query
-    // already asking the user (the error box) takes no second request.
+    // the event loop: modal dialogs end first as their close box ends them. While a close query
+    // asks the user (its error box is up), a request asks nothing more, unless one came before
+    // it in that query (the one that started it counts): then it answers the box as its "OK"
+    // does, so that a program nobody attends still ends.
     void Run();
 
     // Destroys the forms in the reverse order of their creation. Also done by the destructor.
@@ -60,12 +64,15 @@ protected:
 
 private:
     void ConnectSessionManager();
+    void AnswerSessionManager(QSessionManager& manager);
     void CloseOnRequest();
+    bool NotifyGuarded(QObject* receiver, QEvent* event);
 
     std::vector<std::unique_ptr<QWidget>> forms_;
     QString title_;
-    bool sessionEnding_ = false;  // the session manager's question was answered: it may end
-    int closeQueries_ = 0;        // close queries of the main form under way
+    bool sessionEnding_ = false;   // the session manager's question was answered: it may end
+    int closeQueries_ = 0;         // close queries of the main form under way
+    int terminationRequests_ = 0;  // termination requests that the close query under way met
 };
 
 // The title of the running TApplication; Qt's application name when there is none.

@@ -5,6 +5,9 @@
 
 #include <QPushButton>
 
+#include <utility>
+#include <vector>
+
 namespace vcl {
 namespace {
 
@@ -14,6 +17,7 @@ MessageHandler& installedHandler() {
 }
 
 int unattended = 0;
+int errorsAnsweredUnattended = 0;
 
 QMessageBox::Icon iconFor(TMsgDlgType type) {
     return type == TMsgDlgType::mtError ? QMessageBox::Critical : QMessageBox::NoIcon;
@@ -23,13 +27,54 @@ int resultOf(TMsgDlgBtn button) {
     return button == TMsgDlgBtn::mbOK ? mrOk : mrCancel;
 }
 
+int answerUnattended(const MessageRequest& request) {
+    if (request.type == TMsgDlgType::mtError) {
+        ++errorsAnsweredUnattended;
+    }
+    return resultOf(request.defaultButton);
+}
+
+// A box on the screen, with the program's button behind each of its push buttons.
+struct ShownBox {
+    QMessageBox* box;
+    std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
+};
+
+// The boxes being shown, the innermost last.
+std::vector<ShownBox*> shownBoxes;
+
+// Holds a box among those shown while it lives.
+class Showing {
+public:
+    explicit Showing(ShownBox& shown) { shownBoxes.push_back(&shown); }
+    ~Showing() { shownBoxes.pop_back(); }
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+};
+
+void addButtons(const MessageRequest& request, ShownBox& shown) {
+    for (TMsgDlgBtn button : request.buttons) {
+        const bool ok = button == TMsgDlgBtn::mbOK;
+        QPushButton* pushButton = shown.box->addButton(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+        pushButton->setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        pushButton->setIcon(QIcon());  // some desktop themes give standard buttons icons
+        shown.buttons.emplace_back(pushButton, button);
+        if (button == request.defaultButton) {
+            shown.box->setDefaultButton(pushButton);
+        }
+        if (button == request.escapeButton) {
+            shown.box->setEscapeButton(pushButton);
+        }
+    }
+}
+
 }  // namespace
 
 void SetMessageHandler(MessageHandler handler) {
     installedHandler() = std::move(handler);
 }
 
-UnattendedMessages::UnattendedMessages() {
+UnattendedMessages::UnattendedMessages() : errorsBefore_(errorsAnsweredUnattended) {
     ++unattended;
 }
 
@@ -37,35 +82,43 @@ UnattendedMessages::~UnattendedMessages() {
     --unattended;
 }
 
+bool UnattendedMessages::ErrorsAnswered() const {
+    return errorsAnsweredUnattended > errorsBefore_;
+}
+
 int ShowMessageBox(const MessageRequest& request) {
     if (unattended > 0) {
-        return resultOf(request.defaultButton);
+        return answerUnattended(request);
     }
     if (installedHandler()) {
         return installedHandler()(request);
     }
     CentredMessageBox box(iconFor(request.type), request.caption, request.text);
-    std::vector<std::pair<QPushButton*, TMsgDlgBtn>> buttons;
-    for (TMsgDlgBtn button : request.buttons) {
-        const bool ok = button == TMsgDlgBtn::mbOK;
-        QPushButton* pushButton = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Cancel);
-        pushButton->setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
-        pushButton->setIcon(QIcon());  // some desktop themes give standard buttons icons
-        buttons.emplace_back(pushButton, button);
-        if (button == request.defaultButton) {
-            box.setDefaultButton(pushButton);
-        }
-        if (button == request.escapeButton) {
-            box.setEscapeButton(pushButton);
-        }
+    ShownBox shown{&box, {}};
+    addButtons(request, shown);
+    {
+        const Showing showing(shown);
+        box.exec();
     }
-    box.exec();
-    for (const auto& [pushButton, button] : buttons) {
+    for (const auto& [pushButton, button] : shown.buttons) {
         if (box.clickedButton() == pushButton) {
             return resultOf(button);
         }
     }
     return resultOf(request.escapeButton);
+}
+
+bool AnswerMessageBox(TMsgDlgBtn button) {
+    if (shownBoxes.empty()) {
+        return false;
+    }
+    for (const auto& [pushButton, shownButton] : shownBoxes.back()->buttons) {
+        if (shownButton == button) {
+            pushButton->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowMessage(const QString& text) {

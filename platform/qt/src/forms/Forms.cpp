@@ -20,6 +20,9 @@
 #ifdef Q_OS_UNIX
 #include "TerminationRequests.h"
 #endif
+#ifdef TARVIK_HAVE_ICE
+#include "x11/SessionConnectionLoss.h"
+#endif
 
 namespace vcl {
 
@@ -38,23 +41,32 @@ TApplication::TApplication(int& argc, char** argv)
     ConnectSessionManager();
 }
 
-// The session manager's question runs the close query; a refusal cancels the end. Where the
-// manager lets the program neither interact nor report errors (the query's one dialog is its
-// error box), the query asks nobody: a failed save lets the session end, as "OK" would. Qt
-// closes no window for the question. The interaction is left to end with the answer, so that
-// a cancel reaches the manager with it.
+// The session manager's question runs the close query. Qt closes no window for the question.
 void TApplication::ConnectSessionManager() {
-    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
-            sessionEnding_ = QueryEndSession();
-        } else {
-            const UnattendedMessages nobodyToAsk;
-            sessionEnding_ = QueryEndSession();
-        }
-        if (!sessionEnding_) {
-            manager.cancel();
-        }
-    });
+#ifdef TARVIK_HAVE_ICE
+    installEventFilter(new SessionConnectionLoss(this));
+#endif
+    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::AnswerSessionManager);
+}
+
+// A refusal cancels the end. Where the manager lets the program neither interact nor report
+// errors (the query's one dialog is its error box), the query asks nobody: a failed save lets
+// the session end, as "OK" would, and is reported as failed. Without an interaction the
+// protocol has no way to cancel the end, and Qt's cancel() then tells the manager only that the
+// save did not succeed. The interaction is left to end with the answer, so that a cancel reaches
+// the manager with it.
+void TApplication::AnswerSessionManager(QSessionManager& manager) {
+    bool failedUnseen = false;
+    if (manager.allowsInteraction() || manager.allowsErrorInteraction()) {
+        sessionEnding_ = QueryEndSession();
+    } else {
+        const UnattendedMessages nobodyToAsk;
+        sessionEnding_ = QueryEndSession();
+        failedUnseen = nobodyToAsk.ErrorsAnswered();
+    }
+    if (!sessionEnding_ || failedUnseen) {
+        manager.cancel();
+    }
 }
 
 QString ApplicationTitle() {
@@ -97,10 +109,13 @@ void TApplication::Run() {
 
 // A menu that is open and the modal dialogs, topmost first, go as Esc or the close box ends
 // them; one that stays keeps the main form open. Closing the main form then runs its close
-// query. While a close query asks (its error box is up), the request adds nothing: that box
-// stays the one question, and Qt would take a second close of the window as done.
+// query. While a close query asks (its error box is up), the first request joins that box's
+// question (Qt would take a second close of the window as done), and the next one answers it.
 void TApplication::CloseOnRequest() {
     if (closeQueries_ > 0) {
+        if (++terminationRequests_ > 1) {
+            AnswerMessageBox(TMsgDlgBtn::mbOK);
+        }
         return;
     }
     while (QWidget* popup = activePopupWidget()) {
@@ -114,6 +129,7 @@ void TApplication::CloseOnRequest() {
         }
     }
     if (QWidget* mainForm = MainForm(); mainForm != nullptr && mainForm->isVisible()) {
+        const QScopedValueRollback<int> asking(terminationRequests_, 1);
         mainForm->close();
     }
 }
@@ -135,9 +151,17 @@ void TApplication::DestroyForms() {
     }
 }
 
+// The termination requests that a close query of the main form meets count for it alone.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    const bool closeQuery = event->type() == QEvent::Close && receiver == MainForm();
-    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + (closeQuery ? 1 : 0));
+    if (event->type() != QEvent::Close || receiver != MainForm()) {
+        return NotifyGuarded(receiver, event);
+    }
+    const QScopedValueRollback<int> counted(closeQueries_, closeQueries_ + 1);
+    const QScopedValueRollback<int> requests(terminationRequests_);
+    return NotifyGuarded(receiver, event);
+}
+
+bool TApplication::NotifyGuarded(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
