@@ -146,33 +146,56 @@ private:
     Child child_;
 };
 
-// Waits for the file at path to be other than held (another inode, size or time), then opens it
-// and takes its exclusive lock, again when a rename put a new file there meanwhile; the locked
-// descriptor, or -1 after ten seconds without a change.
-int LockAfterChange(const fs::path& path, const struct stat& held) {
-    for (int polls = 0; polls < 10'000; ++polls) {
+// Opens the file at path and takes its exclusive lock, waiting for it, again when a rename put a
+// new file there meanwhile; the locked descriptor, or -1.
+int LockCurrentFile(const fs::path& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat locked {};
         struct stat now {};
-        if (::stat(path.c_str(), &now) == 0 &&
-            (now.st_ino != held.st_ino || now.st_size != held.st_size ||
-             now.st_mtim.tv_nsec != held.st_mtim.tv_nsec ||
-             now.st_mtim.tv_sec != held.st_mtim.tv_sec)) {
-            for (;;) {
-                const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-                struct stat locked {};
-                if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &locked) != 0 ||
-                    ::stat(path.c_str(), &now) != 0) {
-                    return -1;
-                }
-                if (now.st_ino == locked.st_ino) {
-                    return fd;
-                }
-                ::close(fd);
-            }
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &locked) != 0 ||
+            ::stat(path.c_str(), &now) != 0) {
+            return -1;
         }
-        ::usleep(1000);
+        if (now.st_ino == locked.st_ino) {
+            return fd;
+        }
+        ::close(fd);
     }
-    return -1;
 }
+
+// One byte at a time through a pipe: one process tells another that a step is done.
+class Signal {
+public:
+    Signal() {
+        if (::pipe(ends_) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+    }
+    ~Signal() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    void Send() {
+        const char c = 0;
+        while (::write(ends_[1], &c, 1) < 0 && errno == EINTR) {
+        }
+    }
+    // Waits for the next byte; false when none can come.
+    bool Receive() {
+        char c;
+        ssize_t n;
+        while ((n = ::read(ends_[0], &c, 1)) < 0 && errno == EINTR) {
+        }
+        return n == 1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+};
 
 class ProfileLockTest : public testing::Test {
 protected:
@@ -269,37 +292,38 @@ TEST_F(ProfileLockTest, LoadWaitsOnceForAllItsValues) {
     EXPECT_TRUE(holder.Holding()) << "the reads waited until the holder let go";
 }
 
-// A holder that takes the lock again for 1.5 s after each change of the file, so that every
-// write of a save waits for it: the save's writes share one wait, and the save is refused once
-// they have used it up, however many values remain.
+// Before each write of a save, another process takes the lock and keeps it for 1.5 s, so that
+// every write waits for it: the save's writes share one wait, and the save is refused once they
+// have used it up, however many values remain.
 TEST_F(ProfileLockTest, SaveWaitsOnceForAllItsValues) {
     constexpr int kValues = 13;
     WriteBytes(file_, kSettings);
-    LockHolder holder(
-        file_, [](int) {},
-        [&](int fd) {
-            for (int pulse = 0; pulse < kValues; ++pulse) {
-                ::usleep(1'500'000);
-                struct stat held {};
-                ::fstat(fd, &held);
-                ::close(fd);
-                fd = LockAfterChange(file_, held);
-                if (fd < 0) {
-                    return;
-                }
+    Signal lockWanted;
+    Signal lockTaken;
+    Child holder([&] {
+        while (lockWanted.Receive()) {
+            const int fd = LockCurrentFile(file_);
+            if (fd < 0) {
+                return false;
             }
-        });
+            lockTaken.Send();
+            ::usleep(1'500'000);
+            ::close(fd);
+        }
+        return true;
+    });
     vcl::TIniFile ini(file_.string());
     int written = 0;
     try {
         for (; written < kValues; ++written) {
+            lockWanted.Send();
+            ASSERT_TRUE(lockTaken.Receive());
             ini.WriteInteger("Position", "V" + std::to_string(written), written);
         }
     } catch (const vcl::Exception& e) {
         EXPECT_EQ(e.what(), "Unable to write to " + file_.string());
     }
     EXPECT_LT(written, kValues) << "every write waited for the holder and went through";
-    EXPECT_TRUE(holder.Holding()) << "the save waited until the holder let go";
 }
 
 struct FolderCase {
