@@ -48,8 +48,9 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 // owner, group, permissions and hard links stay, and a symbolic link stays one. Where a new file
 // can take its place with all of those, it is replaced atomically, so that a crash or a kill
 // leaves the old file or the new one, whole, and nothing beside it that the next write does not
-// remove; anywhere else (a folder that takes no new file, a file of another owner, or one with
-// several links) it is rewritten in place.
+// remove; anywhere else (a folder that takes no new file, a file whose owner or group the
+// writer cannot give a new one, a file with several links) it is rewritten in place, which a
+// crash in the middle may leave torn.
 // Another process's lock on the file is waited for as long as lockWait allows; the time waited
 // is taken off lockWait, so that writes sharing one wait no longer, together, than it allowed.
 // Returns false, with the file unchanged, when the write cannot be done: a file that cannot be
