@@ -1,10 +1,8 @@
 // How the profile functions treat the file itself: creation, permissions, links, refusals,
 // full disks, and that nothing stays open between calls.
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,11 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_test::InChild;
 using tarvik_test::ReadBytes;
 using tarvik_test::WriteBytes;
 
 constexpr std::string_view kSettings = "[Position]\r\nLeft=10\r\n";
-constexpr uid_t kNobody = 65534;
 
 std::string Read(const fs::path& file, std::string_view section, std::string_view key) {
     return tarvik_test::ReadProfile(file, section, key, "(default)");
@@ -52,25 +50,6 @@ unsigned Mode(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
-}
-
-// Runs body in a child process, as the user nobody when this process is root (root may write
-// any file, so refusals by permission need another user); nullopt when the child cannot run.
-std::optional<bool> InChild(bool unprivileged, const std::function<bool()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(3);
-        }
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) > 1) {
-        return std::nullopt;
-    }
-    return WEXITSTATUS(status) == 0;
 }
 
 class ProfileFileTest : public testing::Test {
@@ -246,8 +225,9 @@ TEST_F(ProfileFileTest, ReadOnlyFileInAWritableFolderIsRefused) {
     const fs::path file = shared / "Tarvik.ini";
     WriteBytes(file, kSettings);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(InChild(true, [&] { return Write(file); }), false);
-    EXPECT_EQ(InChild(true, [&] { return Read(file, "Position", "Left") == "10"; }), true);
+    EXPECT_EQ(InChild(tarvik_test::kNobody, [&] { return Write(file); }), false);
+    EXPECT_EQ(InChild(tarvik_test::kNobody, [&] { return Read(file, "Position", "Left") == "10"; }),
+              true);
     EXPECT_EQ(ReadBytes(file), kSettings);
     EXPECT_EQ(Entries(shared), std::set<std::string>{"Tarvik.ini"});
 }
@@ -263,8 +243,8 @@ TEST_F(ProfileFileTest, FolderWithoutWriteAccessTakesTheWriteInPlace) {
     if (::geteuid() != 0) {
         fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::remove);
     }
-    EXPECT_EQ(InChild(true, [&] { return Write(file_); }), true);
-    EXPECT_EQ(InChild(true, [&] { return Write(folder_ / "New.ini"); }), false);
+    EXPECT_EQ(InChild(tarvik_test::kNobody, [&] { return Write(file_); }), true);
+    EXPECT_EQ(InChild(tarvik_test::kNobody, [&] { return Write(folder_ / "New.ini"); }), false);
     fs::permissions(folder_.Path(), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(ReadBytes(file_), "[Position]\r\nLeft=20\r\n");
     EXPECT_EQ(Inode(file_), inode);
@@ -287,7 +267,7 @@ TEST_F(ProfileFileTest, FullDiskLeavesAFileRewrittenInPlaceAsItWas) {
         const rlimit limit{size, size};
         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && Write(file_, "1000000");
     };
-    EXPECT_EQ(InChild(false, growUnderLimit), false);
+    EXPECT_EQ(InChild(std::nullopt, growUnderLimit), false);
     tarvik_test::SetImmutable(folder_.Path(), false);
     EXPECT_EQ(ReadBytes(file_), previous);
     ExpectOnlyTheSettingsFile();
@@ -326,7 +306,7 @@ TEST_F(ProfileFileTest, FullDiskLeavesThePreviousFileWhole) {
         const rlimit limit{16 * 1024, 16 * 1024};
         return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 && Write(file_);
     };
-    EXPECT_EQ(InChild(false, saveUnderLimit), false);
+    EXPECT_EQ(InChild(std::nullopt, saveUnderLimit), false);
     EXPECT_EQ(ReadBytes(file_), previous);
     ExpectOnlyTheSettingsFile();
     ASSERT_TRUE(Write(file_)) << "without the limit the same save works";

@@ -1,9 +1,11 @@
 // Processes that use one profile file at the same time: a read or a write waits for a write under
 // way in another process, writers side by side lose none of each other's keys, and a process
-// that hangs while it holds the file's lock stops nobody for good.
+// that holds the file's lock, hung or at work on the file, stops nobody for more than a short
+// wait: one for all the reads of a load, one for all the writes of a save.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +17,12 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "vcl/Exception.h"
+#include "vcl/IniFiles.h"
 #include "vcl/PrivateProfile.h"
 
 namespace {
@@ -61,6 +66,13 @@ public:
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
+
+    // Whether the process still runs; one that ended is left for Wait().
+    bool Running() const {
+        siginfo_t info{};
+        return pid_ > 0 && ::waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == 0;
+    }
 
     bool Wait() {
         int status = 0;
@@ -130,10 +142,63 @@ public:
 
     // Waits for finish to end; true when it ran through.
     bool Finish() { return child_.Wait(); }
+    // Whether finish still runs: the lock is still held.
+    bool Holding() const { return child_.Running(); }
 
 private:
     Gate begun_;
     Child child_;
+};
+
+// Opens the file at path and takes its exclusive lock, waiting for it, again when a rename put a
+// new file there meanwhile; the locked descriptor, or -1.
+int LockCurrentFile(const fs::path& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat locked {};
+        struct stat now {};
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &locked) != 0 ||
+            ::stat(path.c_str(), &now) != 0) {
+            return -1;
+        }
+        if (now.st_ino == locked.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+    }
+}
+
+// One byte at a time through a pipe: one process tells another that a step is done.
+class Signal {
+public:
+    Signal() {
+        if (::pipe(ends_) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+    }
+    ~Signal() {
+        ::close(ends_[0]);
+        ::close(ends_[1]);
+    }
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    void Send() {
+        const char c = 0;
+        while (::write(ends_[1], &c, 1) < 0 && errno == EINTR) {
+        }
+    }
+    // Waits for the next byte; false when none can come.
+    bool Receive() {
+        char c;
+        ssize_t n;
+        while ((n = ::read(ends_[0], &c, 1)) < 0 && errno == EINTR) {
+        }
+        return n == 1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
 };
 
 class ProfileLockTest : public testing::Test {
@@ -170,14 +235,99 @@ TEST_F(ProfileLockTest, WriteWaitsForAWriteUnderWayAndKeepsWhatItWrote) {
 }
 
 // A process that stops for good while it holds the lock: a write is refused in the end, and the
-// file stays as it is; a read goes on without the lock.
-TEST_F(ProfileLockTest, HungLockHolderRefusesTheWriteButNotTheRead) {
+// file stays as it is; a read gives up too, as if the file were not there.
+TEST_F(ProfileLockTest, HungLockHolderRefusesTheWriteAndTheReadGetsTheDefault) {
     WriteBytes(file_, kSettings);
     LockHolder hung(
         file_, [](int) {}, [](int) { ::pause(); });
     EXPECT_FALSE(Write(file_, "Position", "Left", "20"));
     EXPECT_EQ(ReadBytes(file_), kSettings);
-    EXPECT_EQ(Read(file_, "Position", "Left"), "10");
+    EXPECT_EQ(Read(file_, "Position", "Left"), "(default)");
+}
+
+// The longest any case here lets a holder keep the lock: far beyond the short waits, so that a
+// call still waiting when the holder lets go is one that waited too long.
+constexpr useconds_t kLongHold = 15'000'000;
+
+// A holder that rewrites the file in place every 50 ms, on and on, never letting the lock go:
+// neither a read nor a write waits for it to finish.
+TEST_F(ProfileLockTest, HolderThatKeepsChangingTheFileStopsNoOneForLong) {
+    WriteBytes(file_, kSettings);
+    LockHolder busy(
+        file_, [](int) {},
+        [](int fd) {
+            for (useconds_t held = 0; held < kLongHold; held += 50'000) {
+                Overwrite(fd, "[Position]\r\nLeft=" + std::to_string(held) + "\r\n");
+                ::usleep(50'000);
+            }
+        });
+    EXPECT_EQ(Read(file_, "Position", "Left"), "(default)");
+    EXPECT_TRUE(busy.Holding()) << "the read waited until the holder let go";
+    EXPECT_FALSE(Write(file_, "Position", "Top", "5"));
+    EXPECT_TRUE(busy.Holding()) << "the write waited until the holder let go";
+}
+
+// The thirteen values a load reads, through one TIniFile, while another process holds the lock:
+// one short wait in all, then every value is its default, long before the holder lets go.
+TEST_F(ProfileLockTest, LoadWaitsOnceForAllItsValues) {
+    WriteBytes(file_,
+               "[Position]\r\nLeft=1\r\nTop=2\r\nWidth=3\r\nHeight=4\r\nColSplit=5\r\n"
+               "[Font]\r\nName=Face\r\nSize=6\r\nColor=7\r\nBold=1\r\nItalic=1\r\n"
+               "[Options]\r\nToolbar=0\r\nHints=0\r\nSorted=0\r\n");
+    LockHolder holder(
+        file_, [](int) {}, [](int) { ::usleep(kLongHold / 2); });
+    const vcl::TIniFile ini(file_.string());
+    std::string values;
+    for (const char* key : {"Left", "Top", "Width", "Height", "ColSplit"}) {
+        values += std::to_string(ini.ReadInteger("Position", key, -1)) + " ";
+    }
+    values += ini.ReadString("Font", "Name", "none") + " ";
+    for (const char* key : {"Size", "Color"}) {
+        values += std::to_string(ini.ReadInteger("Font", key, -1)) + " ";
+    }
+    for (const auto& [section, key] : {std::pair{"Font", "Bold"},
+                                       {"Font", "Italic"},
+                                       {"Options", "Toolbar"},
+                                       {"Options", "Hints"},
+                                       {"Options", "Sorted"}}) {
+        values += ini.ReadBool(section, key, true) ? "1 " : "0 ";
+    }
+    EXPECT_EQ(values, "-1 -1 -1 -1 -1 none -1 -1 1 1 1 1 1 ");
+    EXPECT_TRUE(holder.Holding()) << "the reads waited until the holder let go";
+}
+
+// Before each write of a save, another process takes the lock and keeps it for 1.5 s, so that
+// every write waits for it: the save's writes share one wait, and the save is refused once they
+// have used it up, however many values remain.
+TEST_F(ProfileLockTest, SaveWaitsOnceForAllItsValues) {
+    constexpr int kValues = 13;
+    WriteBytes(file_, kSettings);
+    Signal lockWanted;
+    Signal lockTaken;
+    Child holder([&] {
+        while (lockWanted.Receive()) {
+            const int fd = LockCurrentFile(file_);
+            if (fd < 0) {
+                return false;
+            }
+            lockTaken.Send();
+            ::usleep(1'500'000);
+            ::close(fd);
+        }
+        return true;
+    });
+    vcl::TIniFile ini(file_.string());
+    int written = 0;
+    try {
+        for (; written < kValues; ++written) {
+            lockWanted.Send();
+            ASSERT_TRUE(lockTaken.Receive());
+            ini.WriteInteger("Position", "V" + std::to_string(written), written);
+        }
+    } catch (const vcl::Exception& e) {
+        EXPECT_EQ(e.what(), "Unable to write to " + file_.string());
+    }
+    EXPECT_LT(written, kValues) << "every write waited for the holder and went through";
 }
 
 struct FolderCase {

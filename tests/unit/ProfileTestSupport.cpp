@@ -1,8 +1,10 @@
 #include "ProfileTestSupport.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +80,25 @@ bool SetImmutable(const fs::path& path, bool on) {
     }
     ::close(fd);
     return done;
+}
+
+std::optional<bool> InChild(const std::optional<User>& user, const std::function<bool()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (user && ::geteuid() == 0 &&
+            (::setgroups(user->groups.size(), user->groups.data()) != 0 ||
+             ::setresgid(user->gid, user->gid, user->gid) != 0 ||
+             ::setresuid(user->uid, user->uid, user->uid) != 0)) {
+            ::_exit(3);
+        }
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > 1) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status) == 0;
 }
 
 std::string Unescape(std::string_view field) {

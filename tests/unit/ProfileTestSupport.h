@@ -1,13 +1,17 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Golden files of the profile layer (tests/unit/ini) and a temporary folder for its tests.
+// Golden files of the profile layer (tests/unit/ini), a temporary folder for its tests, and
+// child processes that act as other users.
 namespace tarvik_test {
 
 std::string ReadBytes(const std::filesystem::path& file);
@@ -37,6 +41,20 @@ private:
 // Sets or clears the immutable flag (chattr +i). False when the file system or the process
 // cannot (no CAP_LINUX_IMMUTABLE, or a file system without the flag).
 bool SetImmutable(const std::filesystem::path& path, bool on);
+
+// A user to act as: user and group ids, and the supplementary groups.
+struct User {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+inline const User kNobody{65534, 65534, {}};
+
+// Runs body in a child process, as user when one is given and this process is root (root may
+// write any file, so refusals by permission need another user), else as this process; body's
+// answer, or nullopt when the child could not become user or ended otherwise.
+std::optional<bool> InChild(const std::optional<User>& user, const std::function<bool()>& body);
 
 // Golden fields are tab-separated; "\\", "\t", "\r", "\n", "\0" and "\xHH" stand for bytes.
 std::string Unescape(std::string_view field);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,33 +11,57 @@
 // back); nothing stays open and nothing is remembered between calls. Processes that use the
 // file at the same time do not get in each other's way: each call holds a lock on the file
 // (flock(2), which other programs may take too) while it works on it, a shared one for a read
-// and an exclusive one across a write's read and write. Names and values are C strings: each
-// argument ends at its first NUL.
+// and an exclusive one across a write's read and write. A lock that another process holds is
+// waited for a short while only, however that process works on the file meanwhile. Names and
+// values are C strings: each argument ends at its first NUL.
 namespace vcl {
 
-// Copies into buffer, NUL-terminated, the value of key in section of the file fileName, and
-// returns its length (the NUL not counted). A value in matching single or double quotes loses
-// them. When the file, the section or the key is missing, the key has no "=", or the file cannot
-// be read (a directory, say), copies def instead, less its trailing spaces and matching quotes.
-// A write under way in another process is waited for, up to a second of the file not changing;
-// after that the file is read as it is.
-// What does not fit is cut: at most buffer.size() - 1 bytes are copied. An empty buffer gets
-// nothing and 0 is returned.
+// How long a read waits for another process's lock on the file before it gives up.
+inline constexpr std::chrono::milliseconds kProfileReadWait{1000};
+// How long a write waits for another process's lock, when it has no wait of its caller's.
+inline constexpr std::chrono::milliseconds kProfileWriteWait{2000};
+
+// The bytes of the file fileName, read whole, for GetProfileStringFrom. A write under way in
+// another process is waited for, kProfileReadWait at most. Empty, so that every key reads its
+// default, when the file is missing or cannot be read (a directory, say), or when another
+// process still holds its exclusive lock after that wait.
+std::string ReadProfileFile(const std::string& fileName);
+
+// Copies into buffer, NUL-terminated, the value of key in section of text, the bytes of a
+// profile file, and returns its length (the NUL not counted). A value in matching single or
+// double quotes loses them. When the section or the key is missing or the key has no "=", copies
+// def instead, less its trailing spaces and matching quotes. What does not fit is cut: at most
+// buffer.size() - 1 bytes are copied. An empty buffer gets nothing and 0 is returned.
+std::size_t GetProfileStringFrom(std::string_view text, std::string_view section,
+                                 std::string_view key, std::string_view def,
+                                 std::span<char> buffer);
+
+// GetProfileStringFrom on ReadProfileFile(fileName): def when the file is missing, cannot be
+// read, or its lock is still held elsewhere after kProfileReadWait.
 std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view def, std::span<char> buffer,
                                     const std::string& fileName);
 
 // Stores value for key in section of the file fileName, creating the file, the section and the
 // key when missing and replacing the value in place otherwise (see SetProfileValue); what other
-// processes write to the file meanwhile is kept. The file keeps its permissions, and a symbolic
-// link stays one. Where the folder takes new files, the file is replaced atomically, so that a
-// crash or a kill leaves the old file or the new one, whole, and nothing beside it that the next
-// write does not remove; where only the file itself may be written, it is rewritten in place.
+// processes write to the file meanwhile is kept. The file stays the same file to its users: its
+// owner, group, permissions and hard links stay, and a symbolic link stays one. Where a new file
+// can take its place with all of those, it is replaced atomically, so that a crash or a kill
+// leaves the old file or the new one, whole, and nothing beside it that the next write does not
+// remove; anywhere else (a folder that takes no new file, a file whose owner or group the
+// writer cannot give a new one, a file with several links) it is rewritten in place, which a
+// crash in the middle may leave torn.
+// Another process's lock on the file is waited for as long as lockWait allows; the time waited
+// is taken off lockWait, so that writes sharing one wait no longer, together, than it allowed.
 // Returns false, with the file unchanged, when the write cannot be done: a file that cannot be
 // read or may not be written, a missing file in a folder that takes no new file, a directory in
-// the file's place, a full disk, another process that holds the file's lock for ten seconds
-// without changing the file (a hung one), or names and a value that the format cannot hold (see
-// SetProfileValue).
+// the file's place, a full disk, another process that still holds the file's lock when lockWait
+// is used up, or names and a value that the format cannot hold (see SetProfileValue).
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName,
+                               std::chrono::steady_clock::duration& lockWait);
+
+// The write above with a wait of its own of kProfileWriteWait.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName);
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "LockedFile.h"
 #include "TempFiles.h"
 
 namespace vcl::detail {
@@ -74,12 +73,46 @@ std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path) {
     return std::nullopt;
 }
 
-bool TakeOwnerAndMode(int fd, const struct stat& original) {
-    if (original.st_uid != ::geteuid() || original.st_gid != ::getegid()) {
-        // Only root may give a file away; others keep their own ownership.
-        [[maybe_unused]] const int ignored = ::fchown(fd, original.st_uid, original.st_gid);
+// Whether a new file in the old one's place could be the same file to its users: no other name
+// keeps the old bytes, and the caller may give a file the old one's owner.
+bool MayReplace(const struct stat& old) {
+    return old.st_nlink == 1 && (::geteuid() == old.st_uid || ::geteuid() == 0);
+}
+
+bool SameOwnerAndMode(const struct stat& a, const struct stat& b) {
+    return a.st_uid == b.st_uid && a.st_gid == b.st_gid &&
+           (a.st_mode & 07777) == (b.st_mode & 07777);
+}
+
+// Gives the file fd the old file's owner, group and permission bits; false unless it has them
+// all now (a group the caller is no member of, a set-group-ID bit the kernel dropped).
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        return false;
     }
-    return ::fchmod(fd, original.st_mode & 07777) == 0;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    // After fchown, which clears the set-user-ID and set-group-ID bits.
+    return ::fchmod(fd, old.st_mode & 07777) == 0 && ::fstat(fd, &now) == 0 &&
+           SameOwnerAndMode(now, old);
+}
+
+// A temporary file that already carries the old file's owner, group and mode; nullopt where the
+// file must be rewritten in place.
+std::optional<TempFile> ReplacementFor(const std::filesystem::path& target,
+                                       const struct stat& old) {
+    if (!MayReplace(old)) {
+        return std::nullopt;
+    }
+    std::optional<TempFile> temp = CreateTempFile(target);
+    if (temp && !TakeOwnerAndMode(temp->fd.get(), old)) {
+        ::unlink(temp->path.c_str());
+        return std::nullopt;
+    }
+    return temp;
 }
 
 // Makes the rename itself durable; not every file system can, so a failure is not an error.
@@ -91,10 +124,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool ReplaceWith(TempFile temp, const std::filesystem::path& target, std::string_view bytes,
-                 const struct stat& original) {
-    const bool written = WriteAll(temp.fd.get(), bytes) &&
-                         TakeOwnerAndMode(temp.fd.get(), original) && ::fsync(temp.fd.get()) == 0;
+bool ReplaceWith(TempFile temp, const std::filesystem::path& target, std::string_view bytes) {
+    const bool written = WriteAll(temp.fd.get(), bytes) && ::fsync(temp.fd.get()) == 0;
     if (!temp.fd.Close() || !written || ::rename(temp.path.c_str(), target.c_str()) != 0) {
         ::unlink(temp.path.c_str());
         return false;
@@ -133,21 +164,26 @@ bool Store(const LockedFile& file, const std::filesystem::path& target, std::str
     if (file.locked()) {
         RemoveLeftTemporaries(target);
     }
-    std::optional<TempFile> temp = CreateTempFile(target);
+    std::optional<TempFile> temp = ReplacementFor(target, file.info());
     if (!temp) {
         return RewriteInPlace(file.fd(), old, bytes);
     }
-    return ReplaceWith(std::move(*temp), target, bytes, file.info());
+    return ReplaceWith(std::move(*temp), target, bytes);
 }
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path) {
-    const LockedFile file = LockedFile::ForReading(path);
-    if (file.status() != LockedFile::Status::Open) {
-        return {file.status() == LockedFile::Status::Missing ? FileBytes::Status::Missing
-                                                             : FileBytes::Status::Unreadable,
-                {}};
+FileBytes ReadFileBytes(const std::string& path, LockedFile::Wait& wait) {
+    const LockedFile file = LockedFile::ForReading(path, wait);
+    switch (file.status()) {
+        case LockedFile::Status::Open:
+            break;
+        case LockedFile::Status::Missing:
+            return {FileBytes::Status::Missing, {}};
+        case LockedFile::Status::Busy:
+            return {FileBytes::Status::Busy, {}};
+        case LockedFile::Status::Refused:
+            return {FileBytes::Status::Unreadable, {}};
     }
     FileBytes contents{FileBytes::Status::Unreadable, {}};
     if (ReadWhole(file, contents.bytes)) {
@@ -156,12 +192,12 @@ FileBytes ReadFileBytes(const std::string& path) {
     return contents;
 }
 
-bool UpdateFileContents(const std::string& path, const FileChange& change) {
+bool UpdateFileContents(const std::string& path, const FileChange& change, LockedFile::Wait& wait) {
     const std::optional<std::filesystem::path> target = FollowLinks(path);
     if (!target) {
         return false;
     }
-    const LockedFile file = LockedFile::ForWriting(target->string());
+    const LockedFile file = LockedFile::ForWriting(target->string(), wait);
     if (file.status() != LockedFile::Status::Open) {
         return false;
     }

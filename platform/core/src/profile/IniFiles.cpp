@@ -14,12 +14,20 @@ constexpr std::size_t kValueBufferSize = 1024;
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName)
+    : fileName_(std::move(fileName)), writeWait_(kProfileWriteWait) {}
+
+const std::string& TIniFile::Text() const {
+    if (!text_) {
+        text_ = ReadProfileFile(fileName_);
+    }
+    return *text_;
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view def) const {
     std::array<char, kValueBufferSize> buffer{};
-    const std::size_t length = GetPrivateProfileString(section, ident, def, buffer, fileName_);
+    const std::size_t length = GetProfileStringFrom(Text(), section, ident, def, buffer);
     return std::string(buffer.data(), length);
 }
 
@@ -37,7 +45,8 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view ident, bool d
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident,
                            std::string_view value) {
-    if (!WritePrivateProfileString(section, ident, value, fileName_)) {
+    text_.reset();
+    if (!WritePrivateProfileString(section, ident, value, fileName_, writeWait_)) {
         throw Exception("Unable to write to " + fileName_);
     }
 }

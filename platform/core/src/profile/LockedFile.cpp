@@ -14,24 +14,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a lock's holder may leave the file unchanged before it counts as hung. A writer allows
-// for a large file on a slow disk; a reader only needs the lock to keep clear of a file rewritten
-// in place, and the program reads many values at start, so it gives up soon.
-constexpr Clock::duration kReadPatience = std::chrono::seconds(1);
-constexpr Clock::duration kWritePatience = std::chrono::seconds(10);
 constexpr Clock::duration kFirstPause = std::chrono::microseconds(200);
 constexpr Clock::duration kLongestPause = std::chrono::milliseconds(10);
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool SameState(const std::optional<struct stat>& a, const std::optional<struct stat>& b) {
-    if (!a || !b) {
-        return !a && !b;
-    }
-    return SameFile(*a, *b) && a->st_size == b->st_size && a->st_mtim.tv_sec == b->st_mtim.tv_sec &&
-           a->st_mtim.tv_nsec == b->st_mtim.tv_nsec;
 }
 
 std::optional<struct stat> StatOf(const std::string& path) {
@@ -64,34 +51,37 @@ Attempt TryLock(int fd, int operation) {
 
 }  // namespace
 
-// Polls for a lock, pausing a little longer each time, for as long as the file keeps changing.
+// Polls for a lock, pausing a little longer each time, until the caller's wait is used up; what
+// it waited comes off that wait when it goes.
 class LockedFile::Patience {
 public:
-    explicit Patience(Clock::duration limit) : limit_(limit), deadline_(Clock::now() + limit) {}
+    explicit Patience(Wait& wait) : wait_(wait), start_(Clock::now()), deadline_(start_ + wait) {}
+    ~Patience() {
+        if (paused_) {
+            wait_ -= std::min(wait_, Clock::now() - start_);
+        }
+    }
+    Patience(const Patience&) = delete;
+    Patience& operator=(const Patience&) = delete;
 
-    // Waits before the next try; false once the file has stayed unchanged for the limit.
+    // Waits before the next try; false once the wait is used up.
     bool Pause() {
-        if (Clock::now() >= deadline_) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline_) {
             return false;
         }
-        std::this_thread::sleep_for(pause_);
+        paused_ = true;
+        std::this_thread::sleep_for(std::min(pause_, deadline_ - now));
         pause_ = std::min(pause_ * 2, kLongestPause);
         return true;
     }
 
-    // A file seen to change has a holder at work: the limit starts again.
-    void Observe(const std::optional<struct stat>& state) {
-        if (!SameState(state, seen_)) {
-            seen_ = state;
-            deadline_ = Clock::now() + limit_;
-        }
-    }
-
 private:
-    Clock::duration limit_;
+    Wait& wait_;
+    Clock::time_point start_;
     Clock::time_point deadline_;
     Clock::duration pause_ = kFirstPause;
-    std::optional<struct stat> seen_;
+    bool paused_ = false;
 };
 
 LockedFile::LockedFile(Descriptor fd, bool created)
@@ -101,16 +91,16 @@ LockedFile::LockedFile(Descriptor fd, bool created)
     }
 }
 
-LockedFile LockedFile::ForReading(const std::string& path) {
-    return Open(path, false);
+LockedFile LockedFile::ForReading(const std::string& path, Wait& wait) {
+    return Open(path, false, wait);
 }
 
-LockedFile LockedFile::ForWriting(const std::string& path) {
-    return Open(path, true);
+LockedFile LockedFile::ForWriting(const std::string& path, Wait& wait) {
+    return Open(path, true, wait);
 }
 
-LockedFile LockedFile::Open(const std::string& path, bool forWriting) {
-    Patience patience(forWriting ? kWritePatience : kReadPatience);
+LockedFile LockedFile::Open(const std::string& path, bool forWriting, Wait& wait) {
+    Patience patience(wait);
     for (;;) {
         LockedFile file = forWriting ? OpenForWriting(path) : OpenForReading(path);
         if (file.status_ != Status::Open) {
@@ -121,7 +111,7 @@ LockedFile LockedFile::Open(const std::string& path, bool forWriting) {
             case Outcome::Unsupported:
                 return file;
             case Outcome::TimedOut:
-                return forWriting ? LockedFile(Status::Refused) : std::move(file);
+                return LockedFile(Status::Busy);
             case Outcome::Replaced:
                 break;  // open what the path names now
         }
@@ -170,7 +160,10 @@ LockedFile::Outcome LockedFile::Lock(const std::string& path, int operation, Pat
             case Attempt::Held: {
                 locked_ = true;
                 const std::optional<struct stat> now = StatOf(path);
-                return now && SameFile(*now, info_) ? Outcome::Locked : Outcome::Replaced;
+                if (!now || !SameFile(*now, info_) || ::fstat(fd_.get(), &info_) != 0) {
+                    return Outcome::Replaced;
+                }
+                return Outcome::Locked;
             }
             case Attempt::Unsupported:
                 return Outcome::Unsupported;
@@ -181,7 +174,6 @@ LockedFile::Outcome LockedFile::Lock(const std::string& path, int operation, Pat
             return Outcome::TimedOut;
         }
         const std::optional<struct stat> now = StatOf(path);
-        patience.Observe(now);
         if (!now || !SameFile(*now, info_)) {
             return Outcome::Replaced;
         }

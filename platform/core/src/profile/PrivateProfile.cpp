@@ -23,17 +23,19 @@ std::string_view DefaultValue(std::string_view def) {
 
 }  // namespace
 
-std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::span<char> buffer,
-                                    const std::string& fileName) {
+std::string ReadProfileFile(const std::string& fileName) {
+    detail::LockedFile::Wait wait = kProfileReadWait;
+    detail::FileBytes file = detail::ReadFileBytes(fileName, wait);
+    return file.status == detail::FileBytes::Status::Read ? std::move(file.bytes) : std::string();
+}
+
+std::size_t GetProfileStringFrom(std::string_view text, std::string_view section,
+                                 std::string_view key, std::string_view def,
+                                 std::span<char> buffer) {
     if (buffer.empty()) {
         return 0;
     }
-    const detail::FileBytes file = detail::ReadFileBytes(fileName);
-    std::optional<std::string_view> value;
-    if (file.status == detail::FileBytes::Status::Read) {
-        value = FindProfileValue(file.bytes, section, key);
-    }
+    const std::optional<std::string_view> value = FindProfileValue(text, section, key);
     const std::string_view entry =
         Unquoted(value ? *value : DefaultValue(def)).substr(0, buffer.size() - 1);
     std::ranges::copy(entry, buffer.begin());
@@ -41,11 +43,27 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
     return entry.size();
 }
 
+std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view def, std::span<char> buffer,
+                                    const std::string& fileName) {
+    if (buffer.empty()) {
+        return 0;
+    }
+    return GetProfileStringFrom(ReadProfileFile(fileName), section, key, def, buffer);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName,
+                               std::chrono::steady_clock::duration& lockWait) {
+    return detail::UpdateFileContents(
+        fileName, [&](std::string_view text) { return SetProfileValue(text, section, key, value); },
+        lockWait);
+}
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName) {
-    return detail::UpdateFileContents(fileName, [&](std::string_view text) {
-        return SetProfileValue(text, section, key, value);
-    });
+    std::chrono::steady_clock::duration lockWait = kProfileWriteWait;
+    return WritePrivateProfileString(section, key, value, fileName, lockWait);
 }
 
 }  // namespace vcl
