@@ -12,25 +12,25 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 std::string IniFileName;
 vcl::TCursor SavedCursor = vcl::crDefault;
 
 namespace {
 
-// Runs its clean-up when it goes out of scope, also when an exception passes.
-template <class F>
-class Finally {
-public:
-    explicit Finally(F cleanUp) : cleanUp_(std::move(cleanUp)) {}
-    ~Finally() { cleanUp_(); }
-    Finally(const Finally&) = delete;
-    Finally& operator=(const Finally&) = delete;
-
-private:
-    F cleanUp_;
-};
+// Runs body, then cleanUp, also when an exception leaves body, which then passes on. The clean-up
+// runs in a handler rather than a destructor, so that an exception of its own takes the place of
+// the one it follows instead of ending the program.
+template <class Body, class CleanUp>
+void WithCleanUp(Body body, CleanUp cleanUp) {
+    try {
+        body();
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+}
 
 // The coordinate when the file gives one: only a key without an integer reads as the default,
 // whichever default is given.
@@ -127,14 +127,17 @@ void RestoreCursor() {
 void LoadSettings() {
     ChangeCursor(vcl::crHourGlass);
     auto ini = std::make_unique<vcl::TIniFile>(IniFileName);
-    const Finally cleanUp([&ini] {
-        ini.reset();
-        MainWindow->SyncButtons();
-        RestoreCursor();
-    });
-    ReadPosition(*ini, *MainWindow);
-    ReadFont(*ini, *MainWindow);
-    ReadOptions(*ini, *MainWindow);
+    WithCleanUp(
+        [&ini] {
+            ReadPosition(*ini, *MainWindow);
+            ReadFont(*ini, *MainWindow);
+            ReadOptions(*ini, *MainWindow);
+        },
+        [&ini] {
+            ini.reset();
+            MainWindow->SyncButtons();
+            RestoreCursor();
+        });
 }
 
 bool SaveSettings() {
@@ -142,11 +145,11 @@ bool SaveSettings() {
     ChangeCursor(vcl::crHourGlass);
     auto ini = std::make_unique<vcl::TIniFile>(IniFileName);
     try {
-        const Finally cleanUp([&ini] {
-            ini.reset();
-            RestoreCursor();
-        });
-        WriteAll(*ini, *MainWindow);
+        WithCleanUp([&ini] { WriteAll(*ini, *MainWindow); },
+                    [&ini] {
+                        ini.reset();
+                        RestoreCursor();
+                    });
     } catch (const vcl::Exception& error) {
         result = AskToCloseAnyway(error);
     }
