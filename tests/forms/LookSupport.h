@@ -59,11 +59,12 @@ inline QPalette gtkAdwaitaDarkPalette() {
 // The application's style and palette while this lives; the ones before are restored after.
 class ScopedLook {
 public:
-    ScopedLook(const QString& style, const QPalette& palette)
-        : savedStyle_(QApplication::style()->name()), savedPalette_(QApplication::palette()) {
+    ScopedLook(const QString& style, const QPalette& palette) : ScopedLook() {
         QApplication::setStyle(style);
         QApplication::setPalette(palette);
     }
+    // The application takes style over; the palette stays.
+    explicit ScopedLook(QStyle* style) : ScopedLook() { QApplication::setStyle(style); }
     ~ScopedLook() {
         QApplication::setStyle(savedStyle_);
         QApplication::setPalette(savedPalette_);
@@ -72,6 +73,9 @@ public:
     ScopedLook& operator=(const ScopedLook&) = delete;
 
 private:
+    ScopedLook()
+        : savedStyle_(QApplication::style()->name()), savedPalette_(QApplication::palette()) {}
+
     QString savedStyle_;
     QPalette savedPalette_;
 };
