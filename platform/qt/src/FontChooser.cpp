@@ -1,5 +1,6 @@
 #include "FontChooser.h"
 
+#include "FocusFrameDelegate.h"
 #include "FontColors.h"
 #include "vcl/Graphics.h"
 #include "vcl/TFontDialog.h"
@@ -82,6 +83,7 @@ QListWidget* createList(QWidget* parent, const QString& name, int chars, int row
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setItemDelegate(new FocusFrameDelegate(list));
     const QFontMetrics metrics(list->font());
     const int frame = 2 * list->frameWidth();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -212,6 +214,10 @@ QDialogButtonBox* FontChooser::createButtons(bool withApply) {
     if (withApply) {
         applyButton_ = buttons->addButton(QDialogButtonBox::Apply);
         applyButton_->setText(QStringLiteral("&Apply"));
+    }
+    // Some desktop themes give standard buttons icons; these buttons show their captions alone.
+    for (QAbstractButton* button : buttons->buttons()) {
+        button->setIcon(QIcon());
     }
     return buttons;
 }
