@@ -18,7 +18,8 @@ program_packages=(
 # GoogleTest and Google Benchmark; the session manager's libraries; MinGW and Wine for the
 # version record and the Windows profile functions; clang for the fuzzer; AT-SPI for the screen
 # reader tests; weston and Xwayland; the fonts, clipboard clients and locale the tests name; the
-# validators of the install test.
+# validators of the install test; Qt's GTK platform theme (GTK 3 carries its Adwaita theme, dark
+# variant included) and the Adwaita styles, for the looks of a desktop.
 test_packages=(
     python3 libgtest-dev libgmock-dev libbenchmark-dev libsm-dev libice-dev
     binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 wine64
@@ -28,6 +29,7 @@ test_packages=(
     fonts-liberation2 fonts-dejavu-extra
     python3-tk python3-xlib locales e2fsprogs
     desktop-file-utils appstream librsvg2-bin
+    qt6-gtk-platformtheme adwaita-qt6
 )
 
 case "$scope" in
