@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -152,6 +153,30 @@ int outlineStandingOut(const QImage& shown, const QImage& reference, const QRect
         }
     }
     return count;
+}
+
+// How many pixels of the outline of rect in image stand out from the colour most of them have
+// (the item's background) by a contrast ratio of 1.5 or more: the ink of text that reaches
+// where a focus frame goes.
+int inkOnOutline(const QImage& image, const QRect& rect) {
+    QList<QRgb> outline;
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        outline << image.pixel(x, rect.top()) << image.pixel(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        outline << image.pixel(rect.left(), y) << image.pixel(rect.right(), y);
+    }
+    QMap<QRgb, int> counts;
+    for (const QRgb pixel : outline) {
+        ++counts[pixel];
+    }
+    const QRgb background =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    return int(std::count_if(outline.begin(), outline.end(), [background](QRgb pixel) {
+        return contrastRatio(QColor(pixel), QColor(background)) >= 1.5;
+    }));
 }
 
 // A style under which dialog buttons carry icons, as desktop themes give them.
@@ -629,6 +654,11 @@ private slots:
             QList<QImage> unfocused;
             for (QListWidget* list : lists) {
                 unfocused << drawn(*list);
+                const int ink = inkOnOutline(unfocused.last(), currentItemRect(*list));
+                QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1: %2 pixels of text where the "
+                                                             "focus frame goes")
+                                                  .arg(list->objectName())
+                                                  .arg(ink)));
             }
             QList<QListWidget*> reached;
             for (int tabs = 0; tabs < 30; ++tabs) {

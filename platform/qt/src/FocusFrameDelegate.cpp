@@ -39,4 +39,9 @@ void FocusFrameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
 }
 
+QSize FocusFrameDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2 * kFrameMargin);
+}
+
 }  // namespace vcl

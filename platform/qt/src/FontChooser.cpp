@@ -87,8 +87,8 @@ QListWidget* createList(QWidget* parent, const QString& name, int chars, int row
     const QFontMetrics metrics(list->font());
     const int frame = 2 * list->frameWidth();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    list->setFixedSize(metrics.averageCharWidth() * chars + scrollBar + frame,
-                       (metrics.height() + 2) * rows + frame);
+    const int row = metrics.height() + 2 + 2 * FocusFrameDelegate::kFrameMargin;
+    list->setFixedSize(metrics.averageCharWidth() * chars + scrollBar + frame, row * rows + frame);
     return list;
 }
 
