@@ -637,6 +637,35 @@ private slots:
         QCOMPARE(component_->Font.Style(), TFontStyles({TFontStyle::fsItalic}));
     }
 
+    void aListKeepsItsChoice_data() {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("gesture");
+        for (const char* name : {"FaceList", "StyleList", "SizeList"}) {
+            QTest::addRow("%s, Ctrl+click", name) << name << "click";
+            QTest::addRow("%s, Ctrl+Space", name) << name << "space";
+        }
+    }
+
+    // Ctrl with a click on the highlighted item, or Ctrl+Space, leaves it highlighted: a choice
+    // of a face, a style or a size is never taken back to none.
+    void aListKeepsItsChoice() {
+        QFETCH(QString, listName);
+        QFETCH(QString, gesture);
+        execute(*component_, [&](const OpenDialog& open) {
+            QListWidget* list = open.list(qPrintable(listName));
+            QListWidgetItem* chosen = list->currentItem();
+            QVERIFY(chosen && chosen->isSelected());
+            list->setFocus(Qt::TabFocusReason);
+            if (gesture == "click") {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualItemRect(chosen).center());
+            } else {
+                open.key(Qt::Key_Space, Qt::ControlModifier);
+            }
+            QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{chosen});
+        });
+    }
+
     void tabShowsWhichListHasTheFocus_data() { addLookRows(); }
 
     // Tab goes once round the dialog from OK back to OK. Each list it reaches frames its current

@@ -79,8 +79,24 @@ QLineEdit* createReadOnlyEdit(QWidget* parent, const QString& name) {
     return edit;
 }
 
+// A list of choices: Ctrl with a click or with Space, which would take the highlighted item's
+// selection back, leaves it as it is.
+class ChoiceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate
+                                                               : command;
+    }
+};
+
 QListWidget* createList(QWidget* parent, const QString& name, int chars, int rows) {
-    auto* list = new QListWidget(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new FocusFrameDelegate(list));
