@@ -16,22 +16,27 @@ start_accessibility
 launch_window QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark NO_AT_BRIDGE=1 "$work/app/Tarvik"
 xdotool windowactivate --sync "$window"
 
-# The Sorted button's picture on the screen, as a PPM file $1.
+# The Sorted button's picture on the screen as a PPM file $2, once a screen reader finds it $1
+# (down or up), within ten seconds.
 shoot_sorted() {
-    local box
-    box=$(/usr/bin/python3 "$here/toolbar_buttons.py" Tarvik "$title" | grep ' Sorted list$') ||
-        fail "no Sorted button on the toolbar"
-    read -r x y w h _ <<<"$box"
+    local box="" state=""
+    for _ in $(seq 20); do
+        box=$(/usr/bin/python3 "$here/toolbar_buttons.py" Tarvik "$title" | grep ' Sorted list$') ||
+            fail "no Sorted button on the toolbar"
+        read -r x y w h state _ <<<"$box"
+        [ "$state" = "$1" ] && break
+        sleep 0.5
+    done
+    [ "$state" = "$1" ] || fail "the Sorted button stays $state"
+    sleep 0.3
     import -window root "$work/shot.png"
-    convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "ppm:$1"
+    convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "ppm:$2"
 }
 
-sleep 0.5
-shoot_sorted "$work/down.ppm"
+shoot_sorted down "$work/down.ppm"
 cp "$work/shot.png" "$screenshot"
 xdotool key --clearmodifiers ctrl+s
-sleep 0.5
-shoot_sorted "$work/up.ppm"
+shoot_sorted up "$work/up.ppm"
 
 /usr/bin/python3 "$here/bevel_contrast.py" "$work/up.ppm" "$work/down.ppm" >"$work/contrast.txt"
 read -r _ face <<<"$(grep '^face_luminance' "$work/contrast.txt")"
