@@ -20,7 +20,9 @@ program_packages=(
 # GoogleTest and Google Benchmark; libSM for the tests' own session manager, and xsm with the
 # iceauth it runs; MinGW and Wine for the version record and the Windows profile functions;
 # clang for the fuzzer; AT-SPI for the screen reader tests; weston and Xwayland; the fonts,
-# clipboard clients and locale the tests name; the validators of the install test.
+# clipboard clients and locale the tests name; the validators of the install test; Qt's GTK
+# platform theme (GTK 3 carries its Adwaita theme, dark variant included) and the Adwaita styles,
+# for the looks of a desktop.
 test_packages=(
     python3 libgtest-dev libgmock-dev libbenchmark-dev libsm-dev x11-session-utils
     x11-xserver-utils
@@ -31,6 +33,7 @@ test_packages=(
     fonts-liberation2 fonts-dejavu-extra
     python3-tk python3-xlib locales e2fsprogs
     desktop-file-utils appstream librsvg2-bin
+    qt6-gtk-platformtheme adwaita-qt6
 )
 
 case "$scope" in

@@ -1,6 +1,7 @@
 // The font dialog with Apply and colour, driven through its real widgets offscreen, and the
 // seam that answers it in tests of other forms.
 #include "FormTestSupport.h"
+#include "LookSupport.h"
 #include "vcl/Exception.h"
 #include "vcl/TFontDialog.h"
 
@@ -12,9 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -125,6 +128,65 @@ struct OpenDialog {
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : dialog, key, modifiers);
+    }
+};
+
+QImage drawn(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The current item's rectangle in the list's own coordinates, as the list draws it.
+QRect currentItemRect(const QListWidget& list) {
+    return list.visualItemRect(list.currentItem()).translated(list.viewport()->pos());
+}
+
+// How many pixels of the outline of rect differ in shown from reference by a contrast ratio of
+// 3 or more, the least that WCAG asks of a focus indicator against what it stands on.
+int outlineStandingOut(const QImage& shown, const QImage& reference, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const bool outline =
+                x == rect.left() || x == rect.right() || y == rect.top() || y == rect.bottom();
+            count +=
+                outline && contrastRatio(shown.pixelColor(x, y), reference.pixelColor(x, y)) >= 3;
+        }
+    }
+    return count;
+}
+
+// How many pixels of the outline of rect in image stand out from the colour most of them have
+// (the item's background) by a contrast ratio of 1.5 or more: the ink of text that reaches
+// where a focus frame goes.
+int inkOnOutline(const QImage& image, const QRect& rect) {
+    QList<QRgb> outline;
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        outline << image.pixel(x, rect.top()) << image.pixel(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        outline << image.pixel(rect.left(), y) << image.pixel(rect.right(), y);
+    }
+    QMap<QRgb, int> counts;
+    for (const QRgb pixel : outline) {
+        ++counts[pixel];
+    }
+    const QRgb background =
+        std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    return int(std::count_if(outline.begin(), outline.end(), [background](QRgb pixel) {
+        return contrastRatio(QColor(pixel), QColor(background)) >= 1.5;
+    }));
+}
+
+// A style under which dialog buttons carry icons, as desktop themes give them.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                   ? 1
+                   : QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -573,6 +635,101 @@ private slots:
         QVERIFY(applied.fonts[0].Name() != "Arial");
         QCOMPARE(component_->Font.Name(), applied.fonts[0].Name());
         QCOMPARE(component_->Font.Style(), TFontStyles({TFontStyle::fsItalic}));
+    }
+
+    void aListKeepsItsChoice_data() {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("gesture");
+        for (const char* name : {"FaceList", "StyleList", "SizeList"}) {
+            QTest::addRow("%s, Ctrl+click", name) << name << "click";
+            QTest::addRow("%s, Ctrl+Space", name) << name << "space";
+        }
+    }
+
+    // Ctrl with a click on the highlighted item, or Ctrl+Space, leaves it highlighted: a choice
+    // of a face, a style or a size is never taken back to none.
+    void aListKeepsItsChoice() {
+        QFETCH(QString, listName);
+        QFETCH(QString, gesture);
+        execute(*component_, [&](const OpenDialog& open) {
+            QListWidget* list = open.list(qPrintable(listName));
+            QListWidgetItem* chosen = list->currentItem();
+            QVERIFY(chosen && chosen->isSelected());
+            list->setFocus(Qt::TabFocusReason);
+            if (gesture == "click") {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualItemRect(chosen).center());
+            } else {
+                open.key(Qt::Key_Space, Qt::ControlModifier);
+            }
+            QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{chosen});
+        });
+    }
+
+    void tabShowsWhichListHasTheFocus_data() { addLookRows(); }
+
+    // Tab goes once round the dialog from OK back to OK. Each list it reaches frames its current
+    // item in a colour that stands out from the item's unfocused look along a quarter of the
+    // frame or more; round the current items of the lists without the focus nothing stands out.
+    void tabShowsWhichListHasTheFocus() {
+        QFETCH(QString, style);
+        QFETCH(QPalette, palette);
+        const ScopedLook look(style, palette);
+        execute(*component_, [&](const OpenDialog& open) {
+            const QList<QListWidget*> lists = {open.list("FaceList"), open.list("StyleList"),
+                                               open.list("SizeList")};
+            QPushButton* ok = open.button(QDialogButtonBox::Ok);
+            ok->setFocus(Qt::TabFocusReason);
+            QList<QImage> unfocused;
+            for (QListWidget* list : lists) {
+                unfocused << drawn(*list);
+                const int ink = inkOnOutline(unfocused.last(), currentItemRect(*list));
+                QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1: %2 pixels of text where the "
+                                                             "focus frame goes")
+                                                  .arg(list->objectName())
+                                                  .arg(ink)));
+            }
+            QList<QListWidget*> reached;
+            for (int tabs = 0; tabs < 30; ++tabs) {
+                open.key(Qt::Key_Tab);
+                if (QApplication::focusWidget() == ok) {
+                    break;
+                }
+                for (int i = 0; i < lists.size(); ++i) {
+                    QListWidget* list = lists[i];
+                    QVERIFY2(list->currentItem(), qPrintable(list->objectName()));
+                    const QRect item = currentItemRect(*list);
+                    const int outline = 2 * (item.width() + item.height()) - 4;
+                    const int standingOut = outlineStandingOut(drawn(*list), unfocused[i], item);
+                    const bool focused = list == QApplication::focusWidget();
+                    const QString seen = QStringLiteral(
+                                             "%1 %2 the focus: %3 of the %4 pixels round "
+                                             "its current item stand out")
+                                             .arg(list->objectName(), focused ? "with" : "without")
+                                             .arg(standingOut)
+                                             .arg(outline);
+                    QVERIFY2(focused ? standingOut * 4 >= outline : standingOut == 0,
+                             qPrintable(seen));
+                    if (focused) {
+                        reached << list;
+                    }
+                }
+            }
+            QCOMPARE(reached, lists);
+        });
+    }
+
+    // Under a style that gives standard dialog buttons icons, as desktop themes do, OK, Cancel
+    // and Apply still show their captions alone.
+    void theButtonsCarryNoIcons() {
+        const ScopedLook look(new ButtonIconStyle);
+        execute(*component_, [&](const OpenDialog& open) {
+            for (const auto which :
+                 {QDialogButtonBox::Ok, QDialogButtonBox::Cancel, QDialogButtonBox::Apply}) {
+                QVERIFY2(open.button(which)->icon().isNull(),
+                         qPrintable(open.button(which)->text()));
+            }
+        });
     }
 
     void aHandlerAppliesFontsOneAfterAnotherThenAnswersOk() {

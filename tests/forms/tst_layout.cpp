@@ -1,7 +1,9 @@
 // The main window as its form definition builds it: the toolbar and its speed buttons, the
 // menu bar with its items and shortcuts, and the font dialog's settings.
 #include "FormTestSupport.h"
+#include "LookSupport.h"
 #include "Tarvik01.h"
+#include "vcl/Glyph.h"
 #include "vcl/Menus.h"
 #include "vcl/TFontDialog.h"
 #include "vcl/TSpeedButton.h"
@@ -13,6 +15,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -43,6 +46,74 @@ QAccessibleInterface* accessibleItem(QAction& item) {
         }
     }
     return nullptr;
+}
+
+QImage drawn(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The middle of each edge's outer and inner line on a 20 x 20 speed button, and the palette
+// colour it shows raised and sunken: light above and to the left while raised, below and to
+// the right while sunken.
+struct BevelPixel {
+    QPoint at;
+    QPalette::ColorRole raised;
+    QPalette::ColorRole sunken;
+};
+const BevelPixel kBevel[] = {
+    {{10, 0}, QPalette::Light, QPalette::Dark},
+    {{0, 10}, QPalette::Light, QPalette::Dark},
+    {{10, 1}, QPalette::Midlight, QPalette::Shadow},
+    {{1, 10}, QPalette::Midlight, QPalette::Shadow},
+    {{10, 18}, QPalette::Dark, QPalette::Midlight},
+    {{18, 10}, QPalette::Dark, QPalette::Midlight},
+    {{10, 19}, QPalette::Shadow, QPalette::Light},
+    {{19, 10}, QPalette::Shadow, QPalette::Light},
+};
+
+// The first bevel pixel of image that is not of the palette colour it should be, or nothing.
+QString bevelMismatch(const QImage& image, const QPalette& palette, bool sunken) {
+    for (const BevelPixel& pixel : kBevel) {
+        const QPalette::ColorRole role = sunken ? pixel.sunken : pixel.raised;
+        const QColor shown = image.pixelColor(pixel.at);
+        if (shown.rgb() != palette.color(role).rgb()) {
+            return QStringLiteral("(%1, %2) is %3, not %4 (%5)")
+                .arg(pixel.at.x())
+                .arg(pixel.at.y())
+                .arg(shown.name(), palette.color(role).name(),
+                     QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role));
+        }
+    }
+    return {};
+}
+
+// The face's column just inside the bevel on the left, which the glyph leaves free while the
+// button is sunken.
+QStringList faceColumn(const QImage& image) {
+    QStringList colours;
+    for (int y = 2; y < 18; ++y) {
+        colours << image.pixelColor(2, y).name();
+    }
+    return colours;
+}
+
+QStringList alternating(const QColor& first, const QColor& second) {
+    QStringList colours;
+    for (int i = 0; i < 16; ++i) {
+        colours << (i % 2 == 0 ? first : second).name();
+    }
+    return colours;
+}
+
+// Whether the glyph covers (x, y) of its button, where it stands raised or sunken.
+bool underGlyph(const QImage& glyph, int x, int y) {
+    for (const int offset : {2, 3}) {
+        const QPoint at(x - offset, y - offset);
+        if (glyph.rect().contains(at) && qAlpha(glyph.pixel(at)) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QStringList itemNames(const QMenu& menu) {
@@ -263,6 +334,71 @@ private slots:
         QCOMPARE(qAlpha(up.pixel(0, 15)), 0);
         const QImage glyph = shown.window->BtnExit->Glyph().toImage();
         QCOMPARE(glyph.pixelColor(0, 15), QColor(128, 128, 0));
+    }
+
+    void theBevelIsDrawnInThePalettesColours_data() { addLookRows(); }
+
+    // Down, up and pressed: the bevel and the face take the button's palette colours (as the
+    // style polishes them) whatever the style.
+    void theBevelIsDrawnInThePalettesColours() {
+        QFETCH(QString, style);
+        QFETCH(QPalette, palette);
+        const ScopedLook look(style, palette);
+        ShownWindow shown;
+        vcl::TSpeedButton* sorted = shown.window->BtnSorted;
+        palette = sorted->palette();
+        QVERIFY(sorted->Down());
+        const QImage down = drawn(*sorted);
+        sorted->SetDown(false);
+        const QImage up = drawn(*sorted);
+        QTest::mousePress(sorted, Qt::LeftButton, {}, QPoint(10, 10));
+        const QImage pressed = drawn(*sorted);
+        QTest::mouseRelease(sorted, Qt::LeftButton, {}, QPoint(40, 10));  // away: no click
+        QVERIFY(!sorted->Down());
+
+        QString mismatch = bevelMismatch(up, palette, false);
+        QVERIFY2(mismatch.isEmpty(), qPrintable("up: " + mismatch));
+        mismatch = bevelMismatch(pressed, palette, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable("pressed: " + mismatch));
+        mismatch = bevelMismatch(down, palette, true);
+        QVERIFY2(mismatch.isEmpty(), qPrintable("down: " + mismatch));
+        // The glyph's bottom-left pixel is transparent: the face shows through it.
+        const QColor face = palette.color(QPalette::Button).toRgb();
+        QCOMPARE(up.pixelColor(2, 17).name(), face.name());
+        QCOMPARE(faceColumn(pressed), alternating(face, face));
+        const QColor light = palette.color(QPalette::Light).toRgb();
+        const QStringList checkered = faceColumn(down);
+        QVERIFY2(checkered == alternating(light, face) || checkered == alternating(face, light),
+                 qPrintable(checkered.join(' ')));
+    }
+
+    void aDownButtonStandsOutFromAnUpOne_data() { addLookRows(); }
+
+    // Around its glyph, a quarter of a down button or more differs clearly from the same button
+    // up, by a contrast ratio of 1.8 or more, in light and dark palettes alike.
+    void aDownButtonStandsOutFromAnUpOne() {
+        QFETCH(QString, style);
+        QFETCH(QPalette, palette);
+        const ScopedLook look(style, palette);
+        ShownWindow shown;
+        vcl::TSpeedButton* sorted = shown.window->BtnSorted;
+        const QImage down = drawn(*sorted);
+        sorted->SetDown(false);
+        const QImage up = drawn(*sorted);
+        const QImage glyph = vcl::GlyphPart(sorted->Glyph().toImage(), 2, 0).toImage();
+        int compared = 0;
+        int standingOut = 0;
+        for (int y = 0; y < up.height(); ++y) {
+            for (int x = 0; x < up.width(); ++x) {
+                if (!underGlyph(glyph, x, y)) {
+                    ++compared;
+                    standingOut += contrastRatio(up.pixelColor(x, y), down.pixelColor(x, y)) >= 1.8;
+                }
+            }
+        }
+        QVERIFY2(
+            standingOut * 4 >= compared,
+            qPrintable(QStringLiteral("%1 of %2 pixels stand out").arg(standingOut).arg(compared)));
     }
 
     void theMenuBarHoldsItsMenus() {

@@ -11,6 +11,9 @@ namespace vcl {
 // then the button reports the click; a down button raises the others of its GroupIndex on the
 // same parent, and with AllowAllUp false a click cannot raise it. Its Hint is its tooltip and
 // its accessible name; the tooltip shows only while the form's ShowHint is on.
+// Whatever the style, it is drawn as a classic bevel in its palette's Light, Midlight, Dark and
+// Shadow colours around a Button face: raised while up, sunken while pressed or down, its face
+// checkered with Light while down, and its glyph one pixel down and to the right while sunken.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QPixmap Glyph READ Glyph WRITE SetGlyph)
@@ -46,6 +49,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
     void checkStateSet() override;
 

@@ -3,12 +3,26 @@
 #include "vcl/Forms.h"
 #include "vcl/Glyph.h"
 
+#include <qdrawutil.h>
 #include <QEvent>
+#include <QPainter>
 
 namespace vcl {
 namespace {
 
 constexpr int kMaxGlyphs = 4;
+
+// Some palettes give their shadow as a translucent black meant for overlays; a bevel line drawn
+// in it would all but vanish into the face, so the bevel takes each of its colours opaque.
+QPalette opaqueBevel(QPalette palette) {
+    for (const auto role : {QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Dark,
+                            QPalette::Shadow}) {
+        QColor colour = palette.color(role);
+        colour.setAlpha(255);
+        palette.setColor(role, colour);
+    }
+    return palette;
+}
 
 }  // namespace
 
@@ -69,6 +83,28 @@ bool TSpeedButton::event(QEvent* event) {
         updatePictures();
     }
     return handled;
+}
+
+// The style's own tool button is not used: dark palettes make its pressed shade all but
+// invisible, while the bevel turns over from light-above to light-below in any palette.
+void TSpeedButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // isDown() is the mouse press; Down() is the two-state button's pressed-in state.
+    const bool sunken = isDown() || Down();
+    const QPalette colours = opaqueBevel(palette());
+    const QBrush face = colours.brush(QPalette::Button);
+    qDrawWinPanel(&painter, rect(), colours, sunken, &face);
+    if (Down() && !isDown()) {
+        painter.fillRect(rect().adjusted(2, 2, -2, -2),
+                         QBrush(colours.color(QPalette::Light), Qt::Dense4Pattern));
+    }
+    QRect glyph(QPoint(), iconSize());
+    glyph.moveCenter(rect().center());
+    if (sunken) {
+        glyph.translate(1, 1);
+    }
+    icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                 Down() ? QIcon::On : QIcon::Off);
 }
 
 void TSpeedButton::nextCheckState() {

@@ -1,5 +1,6 @@
 #include "FontChooser.h"
 
+#include "FocusFrameDelegate.h"
 #include "FontColors.h"
 #include "vcl/Graphics.h"
 #include "vcl/TFontDialog.h"
@@ -78,15 +79,32 @@ QLineEdit* createReadOnlyEdit(QWidget* parent, const QString& name) {
     return edit;
 }
 
+// A list of choices: Ctrl with a click or with Space, which would take the highlighted item's
+// selection back, leaves it as it is.
+class ChoiceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate
+                                                               : command;
+    }
+};
+
 QListWidget* createList(QWidget* parent, const QString& name, int chars, int rows) {
-    auto* list = new QListWidget(parent);
+    auto* list = new ChoiceList(parent);
     list->setObjectName(name);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setItemDelegate(new FocusFrameDelegate(list));
     const QFontMetrics metrics(list->font());
     const int frame = 2 * list->frameWidth();
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    list->setFixedSize(metrics.averageCharWidth() * chars + scrollBar + frame,
-                       (metrics.height() + 2) * rows + frame);
+    const int row = metrics.height() + 2 + 2 * FocusFrameDelegate::kFrameMargin;
+    list->setFixedSize(metrics.averageCharWidth() * chars + scrollBar + frame, row * rows + frame);
     return list;
 }
 
@@ -212,6 +230,10 @@ QDialogButtonBox* FontChooser::createButtons(bool withApply) {
     if (withApply) {
         applyButton_ = buttons->addButton(QDialogButtonBox::Apply);
         applyButton_->setText(QStringLiteral("&Apply"));
+    }
+    // Some desktop themes give standard buttons icons; these buttons show their captions alone.
+    for (QAbstractButton* button : buttons->buttons()) {
+        button->setIcon(QIcon());
     }
     return buttons;
 }
