@@ -21,6 +21,17 @@ namespace {
 // descenders, the bar and the brackets, a capital and an ascender.
 const QString kTallAndDeep = QStringLiteral("Hg_|({$@Qjy");
 
+// The printable characters of ASCII and Latin-1.
+const QString kLatin = [] {
+    QString latin;
+    for (char16_t c = 0x21; c <= 0xFF; ++c) {
+        if (c < 0x7F || c > 0xA0) {
+            latin += QChar(c);
+        }
+    }
+    return latin;
+}();
+
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -97,6 +108,57 @@ struct ShownWindow {
     std::unique_ptr<TMainWindow> window;
 };
 
+// A name whose underscores stand on the line where the focus frame's bottom runs, unless the
+// text keeps off it.
+const QString kUnderscored = QStringLiteral("AWS_CA_BUNDLE");
+
+// The first data row of a shown window highlighted, its cells seen with the grid's focus or
+// with the focus on another control of the window.
+struct FocusedRow {
+    explicit FocusedRow(std::vector<std::string> lines) : shown(std::move(lines)) {
+        shown.Grid().SetRow(1);
+        elsewhere = new QLineEdit(shown.window.get());
+        elsewhere->show();
+        shown.window->activateWindow();
+        if (!QTest::qWaitForWindowActive(shown.window.get())) {
+            qFatal("the window does not become active");
+        }
+    }
+
+    QImage Cell(int col, bool focus) const {
+        if (focus) {
+            shown.Grid().setFocus();
+        } else {
+            elsewhere->setFocus();
+        }
+        if (shown.Grid().hasFocus() != focus) {
+            qFatal("the focus does not move");
+        }
+        return shown.Cell(0, col);
+    }
+
+    QColor Highlight() const {
+        return shown.Grid().palette().color(QPalette::Active, QPalette::Highlight);
+    }
+
+    ShownWindow shown;
+    QLineEdit* elsewhere = nullptr;
+};
+
+// The pixels of text's ink (those of without, the cell unfocused, that are not its background)
+// that the frame changes in with, the same cell focused.
+QList<QPoint> framedInk(const QImage& without, const QImage& with, QColor background) {
+    QList<QPoint> framed;
+    for (int y = 0; y < without.height(); ++y) {
+        for (int x = 0; x < without.width(); ++x) {
+            if (without.pixelColor(x, y) != background && with.pixel(x, y) != without.pixel(x, y)) {
+                framed << QPoint(x, y);
+            }
+        }
+    }
+    return framed;
+}
+
 // The smallest rectangle that holds every pixel of image not of the background colour.
 QRect inkBounds(const QImage& image, QColor background) {
     QRect bounds;
@@ -142,6 +204,8 @@ class GridTextTest : public QObject {
 
 private slots:
     // The sizes of the font dialog from 8 to 36 points, in the faces of every Debian desktop.
+    // The cell's last row stays free for the focus frame; where a face's Latin ink is taller
+    // than the rows above it (DejaVu Sans Mono bold italic 36 is), only its top is cut.
     void everyGlyphIsWholeInItsRow_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("points");
@@ -177,89 +241,147 @@ private slots:
         shown.Grid().SetCells(1, 0, utf8(kTallAndDeep));
         const QFont font = shown.Grid().font();
         const QColor pen = shown.Ink();
-        const auto whole = [&](const QString& text, QColor background) {
-            return ink(unclipped(font, pen, background, text), background);
+        // The ink of text as a cell rows high shows it: whole, or, where the ink is taller
+        // than the rows above the cell's last one, cut at its top only.
+        const auto whole = [&](const QString& text, QColor background, int rows) {
+            const QImage full = ink(unclipped(font, pen, background, text), background);
+            const int room = rows - 1;
+            return full.height() <= room
+                       ? full
+                       : ink(full.copy(0, full.height() - room, full.width(), room), background);
         };
-        QCOMPARE(ink(shown.Cell(0, 0), shown.Base()), whole("N_", shown.Base()));
-        QCOMPARE(ink(shown.Cell(0, 1), shown.Base()), whole("g_", shown.Base()));
-        QCOMPARE(ink(shown.Cell(1, 1), shown.Base()), whole(kTallAndDeep, shown.Base()));
-        QCOMPARE(ink(shown.HeaderCell(1), shown.Button()), whole(kTallAndDeep, shown.Button()));
+        const QImage name = shown.Cell(0, 0);
+        QCOMPARE(ink(name, shown.Base()), whole("N_", shown.Base(), name.height()));
+        QCOMPARE(ink(shown.Cell(0, 1), shown.Base()), whole("g_", shown.Base(), name.height()));
+        QCOMPARE(ink(shown.Cell(1, 1), shown.Base()),
+                 whole(kTallAndDeep, shown.Base(), name.height()));
+        const QImage header = shown.HeaderCell(1);
+        QCOMPARE(ink(header, shown.Button()), whole(kTallAndDeep, shown.Button(), header.height()));
     }
 
-    // The focused row's dotted frame runs along the cell's first and last rows, where an
-    // underscore or a descender may end: every pixel of the text's ink still differs from what
-    // the frame alone shows there.
-    void theFocusFrameHidesNoInk_data() {
-        QTest::addColumn<QString>("face");
-        QTest::addColumn<int>("points");
-        QTest::newRow("DejaVu Sans 8") << QStringLiteral("DejaVu Sans") << 8;
-        QTest::newRow("DejaVu Sans 12") << QStringLiteral("DejaVu Sans") << 12;
-        QTest::newRow("DejaVu Serif 14") << QStringLiteral("DejaVu Serif") << 14;
-        QTest::newRow("Liberation Sans 10") << QStringLiteral("Liberation Sans") << 10;
+    // The faces and sizes of everyGlyphIsWholeInItsRow, and the default font (Arial, which
+    // fontconfig finds as Liberation Sans).
+    void theFocusFrameLiesOffTheInk_data() {
+        everyGlyphIsWholeInItsRow_data();
+        QTest::newRow("default font") << QString() << 0 << false << false << false;
     }
 
-    void theFocusFrameHidesNoInk() {
+    // The focused row's dotted frame inverts what it covers, so that a line of ink under it
+    // would show broken: no pixel of the frame may lie on the text's ink, at the cell's bottom
+    // or left, nor at its top where the row has room for the text's ink between the frame's
+    // two lines. (Where it has not, the bottom is kept clear: a frame along an underscore or an
+    // underline breaks it, one on the tip of a tall glyph takes at most a pixel.) What the
+    // frame covers is what the focused cell shows differently from the cell unfocused.
+    void theFocusFrameLiesOffTheInk() {
         QFETCH(QString, face);
         QFETCH(int, points);
-        ShownWindow shown({"_=g_" + utf8(kTallAndDeep), "Z=1"});
-        shown.UseFont(face, points);
-        vcl::TStringGrid& grid = shown.Grid();
-        grid.SetRow(1);
-        auto* elsewhere = new QLineEdit(shown.window.get());
-        elsewhere->show();
-        shown.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
-        const QColor highlight = grid.palette().color(QPalette::Active, QPalette::Highlight);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        const QString text = kUnderscored + kTallAndDeep;
+        FocusedRow focused({utf8(text) + "=" + utf8(text), "Z=1"});
+        if (!face.isEmpty()) {
+            focused.shown.UseFont(face, points, bold, italic, underline);
+        }
+        const QColor highlight = focused.Highlight();
+        const QColor pen =
+            focused.shown.Grid().palette().color(QPalette::Active, QPalette::HighlightedText);
+        const int inkHeight =
+            inkBounds(unclipped(focused.shown.Grid().font(), pen, highlight, text), highlight)
+                .height();
         for (int col : {0, 1}) {
-            elsewhere->setFocus();
-            const QImage unfocused = shown.Cell(0, col);
-            grid.setFocus();
-            QVERIFY(grid.hasFocus());
-            const QImage focused = shown.Cell(0, col);
-            grid.SetCells(col, 1, "");
-            const QImage frameAlone = shown.Cell(0, col);
-            QVERIFY2(frameAlone != unfocused, "no focus frame");
-            for (int y = 0; y < unfocused.height(); ++y) {
-                for (int x = 0; x < unfocused.width(); ++x) {
-                    if (unfocused.pixelColor(x, y) != highlight &&
-                        focused.pixelColor(x, y) == frameAlone.pixelColor(x, y)) {
-                        QFAIL(qPrintable(QStringLiteral("column %1: ink at (%2, %3) hidden")
-                                             .arg(col)
-                                             .arg(x)
-                                             .arg(y)));
+            const QImage without = focused.Cell(col, false);
+            const QImage with = focused.Cell(col, true);
+            QVERIFY2(with != without, "no focus frame");
+            const int firstRow = inkHeight <= without.height() - 2 ? 0 : 1;
+            QList<QPoint> hidden = framedInk(without, with, highlight);
+            hidden.removeIf([firstRow](QPoint p) { return p.y() < firstRow; });
+            QVERIFY2(hidden.isEmpty(),
+                     qPrintable(QStringLiteral("column %1: %2 pixels of ink under the frame, "
+                                               "the first at (%3, %4) of a cell %5 px high")
+                                    .arg(col)
+                                    .arg(hidden.size())
+                                    .arg(hidden.value(0).x())
+                                    .arg(hidden.value(0).y())
+                                    .arg(without.height())));
+        }
+    }
+
+    // "AWS_CA_BUNDLE" must not read "AWS CA BUNDLE" in the focused row: every pixel by which
+    // its underscores differ from spaces shows the same with the focus as without it.
+    void underscoresAreWholeInTheFocusedRow_data() { theFocusFrameLiesOffTheInk_data(); }
+
+    void underscoresAreWholeInTheFocusedRow() {
+        QFETCH(QString, face);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        const std::string underscored = utf8(kUnderscored);
+        FocusedRow focused({underscored + "=" + underscored, "Z=1"});
+        if (!face.isEmpty()) {
+            focused.shown.UseFont(face, points, bold, italic, underline);
+        }
+        int underscorePixels = 0;
+        for (int col : {0, 1}) {
+            const QImage underscores = focused.Cell(col, false);
+            const QImage focusedUnderscores = focused.Cell(col, true);
+            focused.shown.Grid().SetCells(col, 1, utf8(QString(kUnderscored).replace(u'_', u' ')));
+            const QImage spaces = focused.Cell(col, false);
+            for (int y = 0; y < underscores.height(); ++y) {
+                for (int x = 0; x < underscores.width(); ++x) {
+                    if (underscores.pixel(x, y) == spaces.pixel(x, y)) {
+                        continue;
                     }
+                    ++underscorePixels;
+                    QVERIFY2(focusedUnderscores.pixel(x, y) == underscores.pixel(x, y),
+                             qPrintable(QStringLiteral("column %1: an underscore broken at (%2, "
+                                                       "%3) of a cell %4 px high")
+                                            .arg(col)
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(underscores.height())));
                 }
             }
         }
+        QVERIFY2(underscorePixels > 0, "no underscore drawn");
     }
 
-    // Where the line fits the row, its text stands 2 pixels below the cell's top as it always
-    // did: Arial (here Liberation Sans) at the common sizes keeps its place.
-    void textKeepsItsPlaceWhereTheLineFits_data() {
+    // The text stands 2 pixels below the cell's top, as it always did, unless the deepest ink of
+    // the Latin letters would then reach the cell's last row, where the focus frame runs: then
+    // it rises just enough for that ink to end on the row above, and no further.
+    void textRisesOnlyAsFarAsTheFrameNeeds_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("points");
-        for (int points : {8, 9, 10, 11, 12}) {
+        for (int points : {8, 9, 10, 11, 12, 14, 20, 36}) {
             const QByteArray name = QStringLiteral("Liberation Sans %1").arg(points).toUtf8();
             QTest::newRow(name.constData()) << QStringLiteral("Liberation Sans") << points;
         }
-        QTest::newRow("DejaVu Sans 8") << QStringLiteral("DejaVu Sans") << 8;
-        QTest::newRow("DejaVu Sans 10") << QStringLiteral("DejaVu Sans") << 10;
+        for (int points : {8, 10, 12, 36}) {
+            const QByteArray name = QStringLiteral("DejaVu Sans %1").arg(points).toUtf8();
+            QTest::newRow(name.constData()) << QStringLiteral("DejaVu Sans") << points;
+        }
         QTest::newRow("Liberation Serif 10") << QStringLiteral("Liberation Serif") << 10;
         QTest::newRow("Liberation Serif 12") << QStringLiteral("Liberation Serif") << 12;
+        QTest::newRow("Liberation Mono 12") << QStringLiteral("Liberation Mono") << 12;
     }
 
-    void textKeepsItsPlaceWhereTheLineFits() {
+    void textRisesOnlyAsFarAsTheFrameNeeds() {
         QFETCH(QString, face);
         QFETCH(int, points);
         ShownWindow shown({"H=g_", "Z=1"});
         shown.UseFont(face, points);
-        const QFontMetrics metrics(shown.Grid().font());
-        QVERIFY(2 + metrics.ascent() + metrics.descent() <= shown.Grid().DefaultRowHeight());
-        const QImage reference =
-            unclipped(shown.Grid().font(), shown.Ink(), shown.Base(), QStringLiteral("H"));
-        const int aboveBaseline = 2 * metrics.height() - inkBounds(reference, shown.Base()).top();
-        QCOMPARE(inkBounds(shown.Cell(0, 0), shown.Base()).top(),
-                 2 + metrics.ascent() - aboveBaseline);
+        const QFont font = shown.Grid().font();
+        const QFontMetrics metrics(font);
+        const int baselineInReference = 2 * metrics.height();
+        const auto inkOf = [&](const QString& text) {
+            return inkBounds(unclipped(font, shown.Ink(), shown.Base(), text), shown.Base());
+        };
+        const int aboveBaseline = baselineInReference - inkOf(QStringLiteral("H")).top();
+        const int rowsBelowBaseline = inkOf(kLatin).bottom() + 1 - baselineInReference;
+        const int frameRow = shown.Cell(0, 0).height() - 1;
+        const int baseline = std::min(2 + metrics.ascent(), frameRow - rowsBelowBaseline);
+        QCOMPARE(inkBounds(shown.Cell(0, 0), shown.Base()).top(), baseline - aboveBaseline);
     }
 
     // Each invisible or reordering character shows as a mark of its own between its neighbours.

@@ -13,8 +13,8 @@ namespace {
 // only cost time on long values.
 constexpr int kCharsPerPixel = 2;
 
-// Dots that invert what they cover, so that an underscore or a descender on the cell's last row
-// still shows through them.
+// Dots that invert what they cover, so that they show on any colours. CellTextOrigin keeps the
+// text's ink off the lines they run on, where they would break an underscore into dashes.
 void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) {
     const int lastColumn = index.model()->columnCount() - 1;
     painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
