@@ -2,7 +2,9 @@
 # The grid's text in the default font (Arial, which fontconfig finds as Liberation Sans) on the
 # real program. The focused row's dotted frame changes no pixel of its text: the underscores of
 # "AWS_CA_BUNDLE" stay whole (the row seen with the focus and again once another window has
-# it).
+# it). A long right-to-left value shows at its left edge what a short one of the same letters
+# shows: 1,500 alefs and then bet, gimel, dalet read from right to left, so dalet, gimel, bet
+# stand first.
 set -euo pipefail
 program=$1
 screenshot=$2
@@ -15,8 +17,11 @@ printf '[Position]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n' >"$work/ap
 start_x
 start_accessibility
 
+alef=$'\xd7\x90' tail=$'\xd7\x91\xd7\x92\xd7\x93'
+alefs=$(printf "$alef%.0s" $(seq 1500))
 # Sorted, AWS_CA_BUNDLE comes first: the row highlighted at the start, with the focus.
-launch_window "AWS_CA_BUNDLE=/etc/ssl/certs/ca_bundle.pem" "$work/app/Tarvik"
+launch_window "AWS_CA_BUNDLE=/etc/ssl/certs/ca_bundle.pem" "LONG_RTL=$alefs$tail" \
+    "SHORT_RTL=$alef$alef$alef$tail" "$work/app/Tarvik"
 read_cells "$work/cells.txt"
 sleep 0.5
 import -window root "$work/focused.png"
@@ -42,4 +47,8 @@ for col in 0 1; do
         "$work/unfocused-$col.png" 2>&1) || fail "AWS_CA_BUNDLE, column $col: $result"
 done
 
+cell_image "$work/cells.txt" "$work/focused.png" SHORT_RTL 1 "$work/short.png" 300
+cell_image "$work/cells.txt" "$work/focused.png" LONG_RTL 1 "$work/long.png" 300
+result=$(/usr/bin/python3 "$here/cell_pixels.py" same-start "$work/short.png" "$work/long.png" \
+    2>&1) || fail "the long right-to-left value against the short one: $result"
 echo "PASS"

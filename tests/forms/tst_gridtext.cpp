@@ -192,6 +192,37 @@ QImage unclipped(const QFont& font, QColor pen, QColor background, const QString
     return image;
 }
 
+// unit repeated to about bytes bytes of UTF-8, as long as a value can be (128 KiB).
+QString repeated(const QString& unit, int bytes = 128 * 1024 - 64) {
+    return unit.repeated(bytes / int(unit.toUtf8().size()));
+}
+
+// How shown differs from expected, or nothing when they are the same picture.
+QString difference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) {
+        return QStringLiteral("%1x%2 px of ink where %3x%4 px were expected")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    }
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != expected.pixel(x, y) && differing++ == 0) {
+                first = QPoint(x, y);
+            }
+        }
+    }
+    return differing == 0 ? QString()
+                          : QStringLiteral("%1 of %2 pixels differ, the first at (%3, %4)")
+                                .arg(differing)
+                                .arg(shown.width() * shown.height())
+                                .arg(first.x())
+                                .arg(first.y());
+}
+
 // Image columns from x on.
 QImage from(const QImage& image, int x) {
     return image.copy(x, 0, image.width() - x, image.height());
@@ -468,6 +499,90 @@ private slots:
         // Without a mark the pair is one word, as the toolkit draws it from right to left.
         const QImage pair = unclipped(shown.Grid().font(), shown.Ink(), base, alef + bet);
         QCOMPARE(ink(shown.Cell(4, 1), base), ink(pair, base));
+    }
+
+    // A long value shows at its left edge what a short one shows whose text differs only where
+    // the long one runs on out of sight: the order of a line comes from all of it, and no
+    // character is left out that would show. Each long one runs on after a blank, so that the
+    // columns up to the end of the short one's ink hold the same glyphs.
+    void aLongValueShowsWhatItsStartShows_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("value");
+        const QString alefSpace = QString::fromUtf8("\u05D0 ");
+        const QString bgd = QString::fromUtf8("\u05D1\u05D2\u05D3");
+        const QString alefs = alefSpace.repeated(3);
+        QTest::newRow("left to right")
+            << QStringLiteral("abc def")
+            << QStringLiteral("abc def") + repeated(QStringLiteral(" x"));
+        QTest::newRow("right to left") << alefs + bgd << repeated(alefSpace) + bgd;
+        QTest::newRow("right to left, 1,500 letters")
+            << alefs + bgd << alefSpace.repeated(1500) + bgd;
+        QTest::newRow("a number within right to left")
+            << alefs + "42 " + bgd << repeated(alefSpace) + "42 " + bgd;
+        QTest::newRow("left to right, then right to left")
+            << "abc " + alefs + bgd << "abc " + repeated(alefSpace) + bgd;
+        QTest::newRow("a zero-width space within right to left")
+            << alefs + QString::fromUtf8("\u200B") + bgd
+            << repeated(alefSpace) + QString::fromUtf8("\u200B") + bgd;
+        QTest::newRow("a right-to-left mark within right to left")
+            << alefs + QString::fromUtf8("\u200F") + bgd
+            << repeated(alefSpace) + QString::fromUtf8("\u200F") + bgd;
+        QTest::newRow("an override before left to right")
+            << QString::fromUtf8("\u202Eabc def")
+            << QString::fromUtf8("\u202Eabc def") + repeated(QStringLiteral(" x"));
+        // Characters that take no room, three to each pixel of the cell: what follows them shows
+        // right after the first letter. (Only text of more than four such characters to a
+        // pixel is cut where they stop.)
+        const QString joiner = QString::fromUtf8("\u034F");
+        QTest::newRow("3,000 zero-width characters before the rest")
+            << "a" + joiner.repeated(3) + "bc"
+            << "a" + joiner.repeated(3000) + "bc";
+    }
+
+    void aLongValueShowsWhatItsStartShows() {
+        QFETCH(QString, start);
+        QFETCH(QString, value);
+        ShownWindow shown({"LONG=" + utf8(value), "SHORT=" + utf8(start), "Z=1"});
+        const QColor base = shown.Base();
+        const QImage beginning = shown.Cell(1, 1);
+        const QImage whole = shown.Cell(0, 1);
+        const int end = std::min(inkBounds(beginning, base).right() + 2, beginning.width());
+        QVERIFY(end > 2);
+        const QString differs = difference(whole.copy(0, 0, end, whole.height()),
+                                           beginning.copy(0, 0, end, beginning.height()));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // A long value without marks shows as the toolkit draws the whole of its text on one line
+    // from left to right, clipped to the cell.
+    void aLongValueShowsAsItsWholeText_data() {
+        QTest::addColumn<QString>("value");
+        const QString alef = QString::fromUtf8("\u05D0");
+        const QString bgd = QString::fromUtf8("\u05D1\u05D2\u05D3");
+        QTest::newRow("1,500 alefs, then bet, gimel, dalet") << alef.repeated(1500) + bgd;
+        QTest::newRow("alefs to 128 KiB, then bet, gimel, dalet") << repeated(alef) + bgd;
+        QTest::newRow("left to right, then right to left")
+            << "PATH=" + repeated(alef) + bgd + " /usr/bin";
+        QTest::newRow("left to right") << repeated(QStringLiteral("/usr/local/bin:"));
+        QTest::newRow("right-to-left words and numbers")
+            << repeated(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD 123 "));
+    }
+
+    void aLongValueShowsAsItsWholeText() {
+        QFETCH(QString, value);
+        ShownWindow shown({"V=" + utf8(value), "Z=1"});
+        const QImage cell = shown.Cell(0, 1);
+        const QFont font = shown.Grid().font();
+        QImage reference(cell.size(), QImage::Format_ARGB32_Premultiplied);
+        reference.fill(shown.Base());
+        QPainter painter(&reference);
+        painter.setFont(font);
+        painter.setPen(shown.Ink());
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(QPoint(2, 2 + QFontMetrics(font).ascent()), value);
+        painter.end();
+        const QString differs = difference(ink(cell, shown.Base()), ink(reference, shown.Base()));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 };
 
