@@ -9,6 +9,8 @@
 #include "TemporaryFolder.h"
 #include "vcl/Collation.h"
 #include "vcl/EnvironmentBlock.h"
+#include "vcl/Graphics.h"
+#include "vcl/TFont.h"
 #include "vcl/TStringGrid.h"
 #include "vcl/TStringList.h"
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +69,7 @@ constexpr double kScaleGoal = 15;
 constexpr double kMemoryGoalMB = 100;
 constexpr double kMemoryGoalRatio = 3;  // to the bytes of the block as exec hands it over
 constexpr double kStartUpGoal = 1.10;
+constexpr double kPaintGoalMs = 1000.0 / 60 / 3;  // a third of a frame at 60 Hz
 
 std::string ReadAndFillName(bool sorted, std::size_t lines) {
     return std::string("BM_ReadAndFill/") + (sorted ? "sorted/" : "block/") + std::to_string(lines);
@@ -75,6 +79,30 @@ std::string SortName(std::size_t lines) {
 }
 const char* const kPeakRssName = "BM_PeakRss/100000";
 const char* const kFirstSortName = "BM_FirstSort/50";
+
+// The grid painted whole, a screenful of rows of everyday values, of which one or all are
+// replaced by values of 128 KiB, the most a value can be, of one kind of text.
+constexpr int kPaintedRows = 40;
+constexpr std::size_t kLongValueBytes = 128 * 1024 - 16;
+struct LongValue {
+    const char* name;
+    const char* description;
+    const char* start;  // the value begins with this, then unit follows to kLongValueBytes
+    const char* unit;
+};
+constexpr LongValue kLongValues[] = {
+    {"latin", "Latin", "", "/usr/local/bin:"},
+    {"hebrew", "Hebrew words", "", "\u05E9\u05DC\u05D5\u05DD "},
+    {"mixed", "Hebrew, Latin and numbers", "", "PATH \u05E9\u05DC\u05D5\u05DD 123 "},
+    {"marks", "letters and format marks", "", "a\u200B\u05D1\u200F"},
+    {"zero-width", "a letter, then characters of no width", "a", "\u034F"},
+};
+constexpr int kLongRowCounts[] = {1, kPaintedRows};
+
+std::string PaintName(const LongValue* value, int longRows) {
+    return std::string("BM_PaintGrid/") + (value ? value->name : "everyday") + "/" +
+           std::to_string(value ? longRows : 0);
+}
 // Where the start-up is measured, and against what.
 struct StartUpSetting {
     const char* name;
@@ -130,6 +158,49 @@ void BM_ReadAndFill(benchmark::State& state, std::size_t count, bool sorted) {
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
+}
+
+// The values of the painted rows: the everyday environment's, the first longRows of them
+// replaced by long (none when long is null).
+std::vector<std::string> PaintedRowValues(const LongValue* long_, int longRows) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < kPaintedRows; ++row) {
+        if (long_ == nullptr || row >= longRows) {
+            const std::string& line = Lines(kTiny)[std::size_t(row) % kTiny];
+            rows.push_back(line.substr(line.find('=') + 1));
+            continue;
+        }
+        std::string value = long_->start;
+        const std::string unit = long_->unit;
+        while (value.size() + unit.size() <= kLongValueBytes) {
+            value += unit;
+        }
+        rows.push_back(value);
+    }
+    return rows;
+}
+
+// A grid as the main window sets it up, in the default font, 1000 x 700 pixels, rendered into
+// an image: every cell in view is drawn.
+void BM_PaintGrid(benchmark::State& state, const LongValue* long_, int longRows) {
+    vcl::TStringGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(kPaintedRows + 1);
+    grid.setFont(vcl::ToQFont(vcl::TFont()));
+    grid.SetDefaultRowHeight(17);
+    grid.resize(1000, 700);
+    grid.SetColWidths(0, 120);
+    grid.SetColWidths(1, 1000 - 120 - grid.GridLineWidth());
+    const std::vector<std::string> rows = PaintedRowValues(long_, longRows);
+    for (int row = 0; row < kPaintedRows; ++row) {
+        grid.SetCells(0, row + 1, "V" + std::to_string(row));
+        grid.SetCells(1, row + 1, rows[std::size_t(row)]);
+    }
+    QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        grid.render(&image);
+    }
+    benchmark::DoNotOptimize(image.constBits());
 }
 
 // The locale the collator follows, and the variable that names it (none when none is set).
@@ -320,6 +391,20 @@ void RegisterAll() {
             ->Repetitions(kRepetitions)
             ->DisplayAggregatesOnly(true);
     }
+    const auto registerPaint = [](const LongValue* value, int longRows) {
+        benchmark::RegisterBenchmark(PaintName(value, longRows).c_str(), BM_PaintGrid, value,
+                                     longRows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(kRepetitions)
+            ->DisplayAggregatesOnly(true);
+    };
+    registerPaint(nullptr, 0);
+    for (const LongValue& value : kLongValues) {
+        for (int longRows : kLongRowCounts) {
+            registerPaint(&value, longRows);
+        }
+    }
     benchmark::RegisterBenchmark(kFirstSortName, BM_FirstSort)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime()
@@ -365,6 +450,7 @@ private:
     void PrintScale(GoalPrinter& out) const;
     void PrintSortComparison(GoalPrinter& out) const;
     void PrintMemory(GoalPrinter& out) const;
+    void PrintPaint(GoalPrinter& out) const;
     void PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const;
     int PrintFailures() const;
     struct Result {
@@ -513,6 +599,22 @@ void SummaryReporter::PrintMemory(GoalPrinter& out) const {
                Test(diff, strings, [](double d, double b) { return d / b; }), "x", 2);
 }
 
+// One value of 128 KiB among everyday ones may cost a paint no more than a third of a frame
+// at 60 Hz over the everyday grid's; a screenful of them is shown beside it.
+void SummaryReporter::PrintPaint(GoalPrinter& out) const {
+    const auto everyday = Median(PaintName(nullptr, 0));
+    std::printf("  Grid paint, %d rows of 1000 x 700 pixels in view:\n", kPaintedRows);
+    out.Figure("  everyday values (the 50-line environment)", everyday, "ms", 2);
+    for (const LongValue& value : kLongValues) {
+        const std::string kind = std::string(" of 128 KiB, ") + value.description;
+        const auto one = Median(PaintName(&value, 1));
+        const auto added = Test(one, everyday, [](double o, double e) { return o - e; });
+        out.Goal("  one value" + kind + ", added", added, "ms", "goal <= 5.6 ms",
+                 Test(added, added, [](double a, double) { return a <= kPaintGoalMs; }), 2);
+        out.Figure("  every value" + kind, Median(PaintName(&value, kPaintedRows)), "ms", 2);
+    }
+}
+
 void SummaryReporter::PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const {
     const std::string name = StartUpName(setting);
     const auto counter = [&](const char* what) { return Counter(name, what); };
@@ -556,6 +658,7 @@ int SummaryReporter::PrintSummary() const {
     out.Figure("Fresh collator, " + std::to_string(kTiny) + " lines sorted and looked up",
                Median(kFirstSortName), "us");
     PrintMemory(out);
+    PrintPaint(out);
     for (const StartUpSetting& setting : kStartUpSettings) {
         PrintStartUp(out, setting);
     }

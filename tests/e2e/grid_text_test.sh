@@ -8,6 +8,7 @@ set -euo pipefail
 program=$1
 screenshot=$2
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
+source "$here/grid_cells.sh"
 
 copy_program "$program" "$work/app"
 printf '[Position]\r\nLeft=0\r\nTop=0\r\nWidth=800\r\nHeight=600\r\n[Font]\r\nName=DejaVu Sans\r\nSize=12\r\n' \
@@ -29,27 +30,22 @@ for row in "BIDI | [RLO]override LTR" "ZWSP | a[ZWSP]b" "BOM | [BOM]x" "NONCHAR 
     }
 done
 
-/usr/bin/python3 "$here/grid_cells.py" Tarvik >"$work/cells.txt"
+read_cells "$work/cells.txt"
 sleep 0.5
 import -window root "$work/shot.png"
 cp "$work/shot.png" "$screenshot"
 
 # The pixels of cell $2 (0 name, 1 value) of the row named $1, as a file; its path is printed.
-cell_image() {
-    local geometry
-    geometry=$(awk -v name="$1" -v col="$2" \
-        '$1 == name { i = 2 + 4 * col; print $(i + 2) "x" $(i + 3) "+" $i "+" $(i + 1) }' \
-        "$work/cells.txt")
-    [ -n "$geometry" ] || fail "no row named $1"
-    convert "$work/shot.png" -crop "$geometry" +repage "$work/$1-$2.png"
+cell_image_of() {
+    cell_image "$work/cells.txt" "$work/shot.png" "$1" "$2" "$work/$1-$2.png"
     echo "$work/$1-$2.png"
 }
 
 # Fails unless cell $2 of rows $1 and $3 differ in at least 4 pixels: what tells them apart shows.
 expect_different() {
     local differing
-    differing=$(compare -metric AE "$(cell_image "$1" "$2")" "$(cell_image "$3" "$2")" null: 2>&1 ||
-        true)
+    differing=$(compare -metric AE "$(cell_image_of "$1" "$2")" "$(cell_image_of "$3" "$2")" \
+        null: 2>&1 || true)
     [ "${differing%% *}" -ge 4 ] 2>/dev/null ||
         fail "$4: the cells of $1 and $3 differ in '${differing}' pixels"
 }

@@ -9,12 +9,8 @@
 namespace vcl {
 namespace {
 
-// Text beyond this many characters per pixel of the cell can never be seen; laying it out would
-// only cost time on long values.
-constexpr int kCharsPerPixel = 2;
-
-// Dots that invert what they cover, so that an underscore or a descender on the cell's last row
-// still shows through them.
+// Dots that invert what they cover, so that they show on any colours. CellTextOrigin keeps the
+// text's ink off the lines they run on, where they would break an underscore into dashes.
 void drawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) {
     const int lastColumn = index.model()->columnCount() - 1;
     painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -42,8 +38,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
     painter->setClipRect(option.rect);
-    QString text = index.data(Qt::DisplayRole).toString();
-    text.truncate(qMax(1, option.rect.width()) * kCharsPerPixel + 16);
+    const QString text = index.data(Qt::DisplayRole).toString();
     DrawVisibleText(*painter, CellTextOrigin(option.font, option.rect), option.rect.right(), text);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     if (selected && view && view->hasFocus()) {
