@@ -23,27 +23,6 @@ namespace {
 // as much as ICU spends on that many texts.
 constexpr std::size_t kRanksPayOff = 4096;
 
-struct CollatorCloser {
-    void operator()(UCollator* c) const { ucol_close(c); }
-};
-using CollatorHandle = std::unique_ptr<UCollator, CollatorCloser>;
-
-// Case never counts: the case level stays off, whatever the locale's rules say. Null when ICU
-// cannot open the rules.
-CollatorHandle OpenCollator(const std::string& language, UColAttributeValue strength) {
-    UErrorCode error = U_ZERO_ERROR;
-    CollatorHandle collator(ucol_open(language.c_str(), &error));
-    if (U_FAILURE(error)) {
-        return nullptr;
-    }
-    ucol_setAttribute(collator.get(), UCOL_STRENGTH, strength, &error);
-    if (U_FAILURE(error)) {
-        return nullptr;
-    }
-    ucol_setAttribute(collator.get(), UCOL_CASE_LEVEL, UCOL_OFF, &error);
-    return U_FAILURE(error) ? nullptr : std::move(collator);
-}
-
 // A text decoded for one comparison; a thread's own, so its buffers are reused.
 struct Decoded {
     std::u16string text;
@@ -303,22 +282,10 @@ std::string Collator::SortKey(std::string_view s) const {
         return FoldedKey(s);
     }
     thread_local Decoded d;
-    thread_local std::vector<uint8_t> buffer(256);
     d.Assign(*impl_->decoder, s);
-    const int32_t length = IcuLength(d.text.size());
-    int32_t n = ucol_getSortKey(impl_->collator.get(), d.text.data(), length, buffer.data(),
-                                IcuLength(buffer.size()));
-    if (n > IcuLength(buffer.size())) {
-        buffer.resize(static_cast<std::size_t>(n));
-        n = ucol_getSortKey(impl_->collator.get(), d.text.data(), length, buffer.data(), n);
-    }
-    if (n <= 0) {
-        throw Exception("ICU could not build a sort key");
-    }
     // ICU's key ends with its only 0x00, so appending the invalid bytes orders ties by them.
     std::string key;
-    key.reserve(static_cast<std::size_t>(n) + d.invalid.size());
-    key.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
+    AppendSortKey(impl_->collator.get(), d.text, key);
     key.append(d.invalid);
     return key;
 }
