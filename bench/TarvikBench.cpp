@@ -73,6 +73,9 @@ std::string ReadAndFillName(bool sorted, std::size_t lines) {
 std::string SortName(std::size_t lines) {
     return "BM_SortF/" + std::to_string(lines);
 }
+std::string OtherCodesetName(bool sorted, std::size_t lines) {
+    return std::string("BM_ListLatin1/") + (sorted ? "sorted/" : "block/") + std::to_string(lines);
+}
 const char* const kPeakRssName = "BM_PeakRss/100000";
 const char* const kFirstSortName = "BM_FirstSort/50";
 // Where the start-up is measured, and against what.
@@ -125,6 +128,28 @@ void BM_ReadAndFill(benchmark::State& state, std::size_t count, bool sorted) {
         }
         if (window.StringGrid->RowCount() != static_cast<int>(count) + 1) {
             state.SkipWithError("the grid does not hold one row per line");
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// The list's share of a fill where the rank table does not apply: a collator of ISO-8859-1 text
+// (whose bytes above 0x7F are letters), so that every comparison goes through ICU. The list is
+// reloaded and every row's value looked up, as a fill does.
+void BM_ListLatin1(benchmark::State& state, std::size_t count, bool sorted) {
+    try {
+        const vcl::Collator collator("de_DE.ISO-8859-1");
+        const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(Lines(count));
+        vcl::TStringList list(collator);
+        for (auto _ : state) {
+            list.Clear();
+            list.SetSorted(sorted);
+            list.AddStrings(block.Strings(), block.Owner());
+            for (int i = 0; i < list.Count(); ++i) {
+                benchmark::DoNotOptimize(list.ValueForNameOf(i));
+            }
         }
         state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
     } catch (const std::exception& error) {
@@ -314,6 +339,14 @@ void RegisterAll() {
                 ->Repetitions(kRepetitions)
                 ->DisplayAggregatesOnly(true);
         }
+        for (bool sorted : {true, false}) {
+            benchmark::RegisterBenchmark(OtherCodesetName(sorted, lines).c_str(), BM_ListLatin1,
+                                         lines, sorted)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(kRepetitions)
+                ->DisplayAggregatesOnly(true);
+        }
         benchmark::RegisterBenchmark(SortName(lines).c_str(), BM_SortF, lines)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
@@ -364,6 +397,7 @@ private:
     void PrintFillTimes(GoalPrinter& out) const;
     void PrintScale(GoalPrinter& out) const;
     void PrintSortComparison(GoalPrinter& out) const;
+    void PrintOtherCodeset(GoalPrinter& out) const;
     void PrintMemory(GoalPrinter& out) const;
     void PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const;
     int PrintFailures() const;
@@ -490,6 +524,16 @@ void SummaryReporter::PrintSortComparison(GoalPrinter& out) const {
     }
 }
 
+void SummaryReporter::PrintOtherCodeset(GoalPrinter& out) const {
+    for (std::size_t lines : {kSmall, kLarge}) {
+        for (bool sorted : {true, false}) {
+            out.Figure("List alone, ISO-8859-1 collator, " + std::to_string(lines) + " lines, " +
+                           OrderName(sorted),
+                       Median(OtherCodesetName(sorted, lines)), "ms");
+        }
+    }
+}
+
 // The block's bytes are what exec copies into the program: the strings, their pointers and the
 // program's path; the strings alone are shown beside them.
 void SummaryReporter::PrintMemory(GoalPrinter& out) const {
@@ -553,6 +597,7 @@ int SummaryReporter::PrintSummary() const {
     PrintFillTimes(out);
     PrintScale(out);
     PrintSortComparison(out);
+    PrintOtherCodeset(out);
     out.Figure("Fresh collator, " + std::to_string(kTiny) + " lines sorted and looked up",
                Median(kFirstSortName), "us");
     PrintMemory(out);
