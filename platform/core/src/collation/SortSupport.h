@@ -170,31 +170,21 @@ void SortEntries(std::vector<SortEntry>& entries, Compare compare, EqualTexts eq
     SortRefining(std::span<SortEntry>(entries), compare, equal, refine, 0);
 }
 
-// A stable sort of entries, with the runs of equal texts marked.
-template <class Compare, class Refine>
-CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare, Refine refine) {
-    SortEntries(entries, compare, EqualTexts::kGivenOrder, refine);
-    CollationOrder order;
-    order.indexes.reserve(entries.size());
-    order.equalToPrevious.resize(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        order.indexes.push_back(entries[k].index);
-        order.equalToPrevious[k] = k > 0 && ThreeWay(entries[k - 1], entries[k], compare) == 0;
-    }
-    return order;
-}
-
-// Puts texts in the order of sorted entries: texts[k] becomes the old texts[entries[k].index],
-// and so do tags (empty, or one per text). The entries go first, so that the texts are held
-// twice only beside their indexes; the old texts are read in the new order, a few ahead, as they
-// lie anywhere in memory. Everything is allocated before anything moves.
-template <class T>
-void PermuteBySorted(std::vector<T>& texts, std::vector<uint32_t>& tags,
-                     std::vector<SortEntry>&& entries) {
+// The indexes of sorted entries, in their order; the entries go, so that they and what is
+// built from the order are not held at once.
+inline std::vector<uint32_t> OrderOf(std::vector<SortEntry>&& entries) {
     std::vector<uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),
                    [](const SortEntry& entry) { return entry.index; });
     std::vector<SortEntry>().swap(entries);
+    return order;
+}
+
+// Puts texts in order: texts[k] becomes the old texts[order[k]], and so do tags (empty, or one
+// per text). The old texts are read in the new order, a few ahead, as they lie anywhere in
+// memory. Everything is allocated before anything moves.
+template <class T>
+void Permute(std::vector<T>& texts, std::vector<uint32_t>& tags, std::span<const uint32_t> order) {
     constexpr std::size_t kAhead = 16;
     std::vector<T> sorted;
     sorted.reserve(texts.size());
@@ -213,5 +203,30 @@ void PermuteBySorted(std::vector<T>& texts, std::vector<uint32_t>& tags,
         tags.swap(sortedTags);
     }
 }
+
+// The sort keys of a batch of texts, one after another in one buffer: keys that compare as
+// unsigned bytes the way their texts collate.
+class SortKeys {
+public:
+    // Adds the next text's key: append(key) appends it to the string it is given.
+    template <class AppendKey>
+    void Add(AppendKey append) {
+        append(bytes_);
+        ends_.push_back(bytes_.size());
+    }
+
+    std::size_t Count() const { return ends_.size(); }
+    std::string_view Key(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(start, ends_[i] - start);
+    }
+
+    // The keys' indexes ascending by key, equal keys as equal says.
+    std::vector<uint32_t> Order(EqualTexts equal) const;
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+};
 
 }  // namespace vcl
