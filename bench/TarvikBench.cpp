@@ -146,7 +146,7 @@ void BM_ListLatin1(benchmark::State& state, std::size_t count, bool sorted) {
         for (auto _ : state) {
             list.Clear();
             list.SetSorted(sorted);
-            list.AddStrings(block.Strings(), block.Owner());
+            list.AddStrings(block.Strings());
             for (int i = 0; i < list.Count(); ++i) {
                 benchmark::DoNotOptimize(list.ValueForNameOf(i));
             }

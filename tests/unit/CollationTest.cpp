@@ -173,12 +173,9 @@ TEST(CollatorTest, FallbackSortsFoldedBytesUnsignedShorterFirst) {
     const Collator& collator = CollatorFor(kUnknownCodeset);
     const std::vector<std::string> texts = {"\xff", "ab", "\x80", std::string(1, '\0'), "a", "",
                                             "\x7f", "AB", "\x01"};
-    std::vector<std::string_view> sorted(texts.begin(), texts.end());
-    std::vector<uint32_t> tags;
-    collator.SortLatestFirst(sorted, tags);
-    const std::vector<std::string_view> expected = {
-        "", std::string_view("\0", 1), "\x01", "a", "AB", "ab", "\x7f", "\x80", "\xff"};
-    EXPECT_EQ(sorted, expected);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    // "", "\0", "\x01", "a", "AB", "ab", "\x7f", "\x80", "\xff"
+    EXPECT_EQ(collator.OrderLatestFirst(views), (std::vector<uint32_t>{5, 3, 8, 4, 7, 1, 6, 2, 0}));
 }
 
 // Strings from a small alphabet, so equal, case-variant and accent-variant pairs are common,
@@ -222,46 +219,38 @@ std::string BatchName(const testing::TestParamInfo<BatchParam>& info) {
     return (name.empty() ? "Empty" : name) + "_" + std::to_string(std::get<1>(info.param));
 }
 
-class SortLatestFirstTest : public testing::TestWithParam<BatchParam> {};
+class OrderLatestFirstTest : public testing::TestWithParam<BatchParam> {};
 
 // What inserting each text in turn before the first one not less than it leaves: ascending by
 // Compare, each run of equal texts latest first.
-TEST_P(SortLatestFirstTest, SortsEqualTextsLatestFirst) {
+TEST_P(OrderLatestFirstTest, SortsEqualTextsLatestFirst) {
     const Collator& collator = CollatorFor(std::get<0>(GetParam()));
     const std::vector<std::string> texts = RandomCollationTexts(77, std::get<1>(GetParam()));
-    std::vector<std::size_t> expected(texts.size());
-    std::iota(expected.begin(), expected.end(), std::size_t{0});
-    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<uint32_t> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), uint32_t{0});
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
         const int c = collator.Compare(texts[a], texts[b]);
         return c < 0 || (c == 0 && a > b);
     });
-    std::vector<std::string_view> sorted(texts.begin(), texts.end());
-    std::vector<uint32_t> tags(texts.size());
-    std::iota(tags.begin(), tags.end(), uint32_t{0});
-    collator.SortLatestFirst(sorted, tags);
-    ASSERT_EQ(sorted.size(), texts.size());
-    ASSERT_EQ(tags.size(), texts.size());
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<uint32_t> order = collator.OrderLatestFirst(views);
+    ASSERT_EQ(order.size(), texts.size());
     int equalNeighbours = 0;
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        ASSERT_EQ(sorted[k].data(), texts[expected[k]].data())
-            << k << ": " << testing::PrintToString(sorted[k]) << " where "
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        ASSERT_EQ(order[k], expected[k])
+            << k << ": " << testing::PrintToString(texts[order[k]]) << " where "
             << testing::PrintToString(texts[expected[k]]) << " belongs";
-        ASSERT_EQ(tags[k], expected[k]) << k << ": the tag did not move with its text";
-        equalNeighbours += k > 0 && collator.Compare(sorted[k - 1], sorted[k]) == 0;
+        equalNeighbours += k > 0 && collator.Compare(texts[order[k - 1]], texts[order[k]]) == 0;
     }
     EXPECT_GT(equalNeighbours, 0) << "the alphabet should give runs of equal texts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SortLatestFirstTest,
+INSTANTIATE_TEST_SUITE_P(Locales, OrderLatestFirstTest,
                          testing::Combine(kRandomLocales, kBatchSizes), BatchName);
 
 TEST(CollatorTest, EmptyBatchesStayEmpty) {
     const Collator& collator = CollatorFor("en_US.UTF-8");
-    std::vector<std::string_view> texts;
-    std::vector<uint32_t> tags;
-    collator.SortLatestFirst(texts, tags);
-    EXPECT_TRUE(texts.empty());
-    EXPECT_TRUE(tags.empty());
+    EXPECT_TRUE(collator.OrderLatestFirst({}).empty());
     EXPECT_TRUE(collator.FirstEqualOf({}).empty());
 }
 
@@ -341,12 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, FirstEqualTest, testing::Combine(kRandomLocale
 // The first large batch builds the rank table; threads that reach it together share one.
 TEST(CollatorTest, ThreadsSortingWithAFreshCollatorAgree) {
     const std::vector<std::string> texts = RandomAsciiTexts(8, 20000);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
     const auto sortedBy = [&](const Collator& collator) {
-        std::vector<std::string_view> views(texts.begin(), texts.end());
-        std::vector<uint32_t> tags(texts.size());
-        std::iota(tags.begin(), tags.end(), uint32_t{0});
-        collator.SortLatestFirst(views, tags);
-        return tags;
+        return collator.OrderLatestFirst(views);
     };
     const std::vector<uint32_t> expected = sortedBy(CollatorFor("en_US.UTF-8"));
     const Collator fresh("en_US.UTF-8");

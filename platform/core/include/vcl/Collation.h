@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,17 +61,16 @@ public:
     // without ICU folds ASCII letters and compares code units.
     int CompareText(std::u16string_view a, std::u16string_view b) const;
 
-    // Sorts texts by Compare, each run of equal texts latest first: the order that inserting
-    // each text in turn before the first one not less than it leaves; each of tags (one per
-    // text, or none at all) moves with its text. O(n log n), far faster than sorting with
-    // Compare. Throws vcl::Exception for 2^32 - 1 texts or more; other failures as Compare,
-    // leaving both as they were.
-    void SortLatestFirst(std::vector<std::string_view>& texts, std::vector<uint32_t>& tags) const;
+    // The indexes of texts ascending by Compare, each run of equal texts latest first: the order
+    // that inserting each text in turn before the first one not less than it leaves. O(n log n),
+    // far faster than sorting with Compare. Throws vcl::Exception for 2^32 - 1 texts or more;
+    // other failures as Compare.
+    std::vector<uint32_t> OrderLatestFirst(std::span<const std::string_view> texts) const;
 
     // For each item with a text, the index of the first item whose text compares equal to it
     // (its own index when none before it does); items.count for the items without text. Linear
     // time for large batches of text the collator ranks character by character, as ASCII names
-    // are in most locales; O(n log n) otherwise. Failures as SortLatestFirst.
+    // are in most locales; O(n log n) otherwise. Failures as OrderLatestFirst.
     std::vector<uint32_t> FirstEqualOf(const ItemTexts& items) const;
 
     // False when this collator uses the ASCII byte fallback instead of ICU.

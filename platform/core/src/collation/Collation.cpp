@@ -229,14 +229,12 @@ int Collator::CompareText(std::u16string_view a, std::u16string_view b) const {
     return Collate(impl_->collator.get(), a, b);
 }
 
-void Collator::SortLatestFirst(std::vector<std::string_view>& texts,
-                               std::vector<uint32_t>& tags) const {
+std::vector<uint32_t> Collator::OrderLatestFirst(std::span<const std::string_view> texts) const {
     CheckBatchSize(texts.size());
-    const AsciiRanks* ascii = impl_->RanksFor(texts.size());
-    const std::vector<uint32_t> order = ascii
-                                            ? impl_->RankOrder(*ascii, texts)
-                                            : impl_->KeysOf(texts).Order(EqualTexts::kLatestFirst);
-    Permute(texts, tags, order);
+    if (const AsciiRanks* ascii = impl_->RanksFor(texts.size())) {
+        return impl_->RankOrder(*ascii, texts);
+    }
+    return impl_->KeysOf(texts).Order(EqualTexts::kLatestFirst);
 }
 
 // Texts the ranks know are grouped by a hash of their ranks; otherwise by their sort keys, each

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "Prefetch.h"
 #include "vcl/Collation.h"
 
 // ICU-free pieces of the collator: byte comparisons, the ASCII-folded fallback, and a stable
@@ -110,13 +109,9 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equ
 template <class Compare, class Refine>
 void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refine& refine,
              std::size_t depth) {
-    constexpr std::size_t kAhead = 8;  // the texts lie anywhere in memory
     const SortEntry words = run.front();
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        if (k + kAhead < run.size()) {
-            PrefetchForRead(run[k + kAhead].text);
-        }
-        refine(run[k], depth + 1);
+    for (SortEntry& entry : run) {
+        refine(entry, depth + 1);
     }
     SortRefining(run, compare, equal, refine, depth + 1);
     for (SortEntry& entry : run) {
@@ -178,30 +173,6 @@ inline std::vector<uint32_t> OrderOf(std::vector<SortEntry>&& entries) {
                    [](const SortEntry& entry) { return entry.index; });
     std::vector<SortEntry>().swap(entries);
     return order;
-}
-
-// Puts texts in order: texts[k] becomes the old texts[order[k]], and so do tags (empty, or one
-// per text). The old texts are read in the new order, a few ahead, as they lie anywhere in
-// memory. Everything is allocated before anything moves.
-template <class T>
-void Permute(std::vector<T>& texts, std::vector<uint32_t>& tags, std::span<const uint32_t> order) {
-    constexpr std::size_t kAhead = 16;
-    std::vector<T> sorted;
-    sorted.reserve(texts.size());
-    std::vector<uint32_t> sortedTags;
-    sortedTags.reserve(tags.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) {
-            PrefetchForRead(&texts[order[k + kAhead]]);
-        }
-        sorted.push_back(std::move(texts[order[k]]));
-    }
-    texts.swap(sorted);
-    if (!tags.empty()) {
-        std::transform(order.begin(), order.end(), std::back_inserter(sortedTags),
-                       [&](uint32_t index) { return tags[index]; });
-        tags.swap(sortedTags);
-    }
 }
 
 // The sort keys of a batch of texts, one after another in one buffer: keys that compare as
