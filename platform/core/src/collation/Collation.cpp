@@ -132,7 +132,6 @@ std::vector<uint32_t> Collator::Impl::RankOrder(const AsciiRanks& ascii,
     SortEntries(
         entries,
         [&](const SortEntry& a, const SortEntry& b) { return CompareByRanks(ascii, texts, a, b); },
-        EqualTexts::kLatestFirst,
         [&](SortEntry& entry, std::size_t depth) { RefineByRanks(ascii, texts, entry, depth); });
     return OrderOf(std::move(entries));
 }

@@ -62,9 +62,6 @@ inline uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) noexcept 
     return prefix;
 }
 
-// Where equal texts go in a sort: in the order given, or latest first.
-enum class EqualTexts { kGivenOrder, kLatestFirst };
-
 // The order of entries by the bytes of prefix both know, then by compare (three-way on two
 // entries).
 template <class Compare>
@@ -86,13 +83,12 @@ int ThreeWay(const SortEntry& a, const SortEntry& b, Compare& compare) {
 // its texts before the run is left to the full comparison.
 constexpr std::size_t kMaxRefinements = 16;
 
-// The order of entries: ThreeWay, the index breaking ties as equal says.
+// The order of entries: ThreeWay, equal texts latest first (the higher index first).
 template <class Compare>
-auto EntryLess(Compare& compare, EqualTexts equal) {
-    const bool latestFirst = equal == EqualTexts::kLatestFirst;
-    return [&compare, latestFirst](const SortEntry& a, const SortEntry& b) {
+auto EntryLess(Compare& compare) {
+    return [&compare](const SortEntry& a, const SortEntry& b) {
         const int c = ThreeWay(a, b, compare);
-        return c < 0 || (c == 0 && (latestFirst ? a.index > b.index : a.index < b.index));
+        return c < 0 || (c == 0 && a.index > b.index);
     };
 }
 
@@ -101,19 +97,18 @@ inline bool SameWords(const SortEntry& a, const SortEntry& b) {
 }
 
 template <class Compare, class Refine>
-void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth);
 
 // A run of entries with the same definite words is sorted by the next words of its texts, then
 // given back the words it had, which its neighbours are compared by.
 template <class Compare, class Refine>
-void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refine& refine,
-             std::size_t depth) {
+void SortRun(std::span<SortEntry> run, Compare& compare, Refine& refine, std::size_t depth) {
     const SortEntry words = run.front();
     for (SortEntry& entry : run) {
         refine(entry, depth + 1);
     }
-    SortRefining(run, compare, equal, refine, depth + 1);
+    SortRefining(run, compare, refine, depth + 1);
     for (SortEntry& entry : run) {
         std::copy(std::begin(words.prefix), std::end(words.prefix), entry.prefix);
         entry.known = kPrefixBytes;
@@ -127,9 +122,9 @@ void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refin
 // of its text that follow its first depth * kPrefixBytes bytes, and their definite bytes in
 // known.
 template <class Compare, class Refine>
-void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth) {
-    const auto less = EntryLess(compare, equal);
+    const auto less = EntryLess(compare);
     if (depth >= kMaxRefinements || entries.size() < 2) {
         std::sort(entries.begin(), entries.end(), less);
         return;
@@ -149,7 +144,7 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equ
         if (next - run > 1 && ended) {
             std::sort(run, next, less);
         } else if (next - run > 1) {
-            SortRun(std::span<SortEntry>(run, next), compare, equal, refine, depth);
+            SortRun(std::span<SortEntry>(run, next), compare, refine, depth);
         }
         run = next;
     }
@@ -158,11 +153,10 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equ
     std::inplace_merge(entries.begin(), definite, entries.end(), less);
 }
 
-// Sorts entries by ThreeWay, the index breaking ties as equal says.
+// Sorts entries by ThreeWay, equal texts latest first.
 template <class Compare, class Refine>
-void SortEntries(std::vector<SortEntry>& entries, Compare compare, EqualTexts equal,
-                 Refine refine) {
-    SortRefining(std::span<SortEntry>(entries), compare, equal, refine, 0);
+void SortEntries(std::vector<SortEntry>& entries, Compare compare, Refine refine) {
+    SortRefining(std::span<SortEntry>(entries), compare, refine, 0);
 }
 
 // The indexes of sorted entries, in their order; the entries go, so that they and what is
@@ -174,6 +168,9 @@ inline std::vector<uint32_t> OrderOf(std::vector<SortEntry>&& entries) {
     std::vector<SortEntry>().swap(entries);
     return order;
 }
+
+// Where equal texts go in a sort: in the order given, or latest first.
+enum class EqualTexts { kGivenOrder, kLatestFirst };
 
 // The sort keys of a batch of texts, one after another in one buffer: keys that compare as
 // unsigned bytes the way their texts collate.
