@@ -3,10 +3,12 @@
 // a minimal Qt program's. A summary of the figures and their goals follows the benchmark table.
 
 #include "ChildProcess.h"
+#include "MapWatcher.h"
 #include "StartUpComparison.h"
 #include "SyntheticEnvironment.h"
 #include "Tarvik01.h"
 #include "TemporaryFolder.h"
+#include "VirtualDisplay.h"
 #include "vcl/Collation.h"
 #include "vcl/EnvironmentBlock.h"
 #include "vcl/Graphics.h"
@@ -35,6 +37,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef TARVIK_PROGRAM
@@ -59,6 +62,8 @@ constexpr std::size_t kMaxExecBytes = 5 << 20;
 constexpr rlim_t kStackLimit = rlim_t{64} << 20;  // a quarter of it, capped at 6 MiB, for exec
 constexpr std::chrono::milliseconds kSettleQuiet{500};
 constexpr std::chrono::milliseconds kSettleLimit{10'000};
+constexpr std::chrono::seconds kShownFor{1};
+constexpr std::chrono::seconds kWindowTimeout{20};
 
 constexpr int kStartUpRounds = 40;
 constexpr int kStartUpWarmUpRounds = 2;
@@ -66,6 +71,7 @@ constexpr int kStartUpWarmUpRounds = 2;
 // Goals.
 constexpr double kFillGoalMs = 300;
 constexpr double kScaleGoal = 15;
+constexpr double kSortShare = 0.25;  // of sort -f's time, at 100,000 lines
 constexpr double kMemoryGoalMB = 100;
 constexpr double kMemoryGoalRatio = 3;  // to the bytes of the block as exec hands it over
 constexpr double kStartUpGoal = 1.10;
@@ -77,7 +83,11 @@ std::string ReadAndFillName(bool sorted, std::size_t lines) {
 std::string SortName(std::size_t lines) {
     return "BM_SortF/" + std::to_string(lines);
 }
+std::string OtherCodesetName(bool sorted, std::size_t lines) {
+    return std::string("BM_ListLatin1/") + (sorted ? "sorted/" : "block/") + std::to_string(lines);
+}
 const char* const kPeakRssName = "BM_PeakRss/100000";
+const char* const kShownPeakRssName = "BM_PeakRssShown/100000";
 const char* const kFirstSortName = "BM_FirstSort/50";
 
 // The grid painted whole, a screenful of rows of everyday values, of which one or all are
@@ -203,6 +213,28 @@ void BM_PaintGrid(benchmark::State& state, const LongValue* long_, int longRows)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// The list's share of a fill where the rank table does not apply: a collator of ISO-8859-1 text
+// (whose bytes above 0x7F are letters), so that every comparison goes through ICU. The list is
+// reloaded and every row's value looked up, as a fill does.
+void BM_ListLatin1(benchmark::State& state, std::size_t count, bool sorted) {
+    try {
+        const vcl::Collator collator("de_DE.ISO-8859-1");
+        const vcl::EnvironmentBlock block = vcl::EnvironmentBlock::FromStrings(Lines(count));
+        vcl::TStringList list(collator);
+        for (auto _ : state) {
+            list.Clear();
+            list.SetSorted(sorted);
+            list.AddStrings(block.Strings());
+            for (int i = 0; i < list.Count(); ++i) {
+                benchmark::DoNotOptimize(list.ValueForNameOf(i));
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 // The locale the collator follows, and the variable that names it (none when none is set).
 struct UserCollationLocale {
     std::string name = "C";
@@ -289,15 +321,29 @@ void BM_SortF(benchmark::State& state, std::size_t count) {
     }
 }
 
-// Peak RSS of the real program, shown with exactly environment, in KiB. It runs from a copy in
-// a folder of its own, where the settings file it saves when terminated goes.
-bench::PeakMemory ProgramPeak(const std::vector<std::string>& environment) {
+// Peak RSS of the real program started with exactly environment, in KiB. It runs from a copy in
+// a folder of its own, where the settings file it saves when terminated goes. With a watcher the
+// program is shown as a user starts it: on the watcher's display, with that DISPLAY and the
+// folder as HOME after environment, and the peak is read once its window has been mapped for a
+// second.
+bench::PeakMemory ProgramPeak(std::vector<std::string> environment,
+                              bench::MapWatcher* watcher = nullptr,
+                              const std::string& display = {}) {
     const bench::TemporaryFolder folder("tarvik-memory");
     const std::string program = (folder.Path() / "Tarvik").string();
     std::filesystem::copy_file(TARVIK_PROGRAM, program);
+    if (watcher != nullptr) {
+        environment.push_back("DISPLAY=" + display);
+        environment.push_back("HOME=" + folder.Path().string());
+    }
+    const auto start = bench::MapWatcher::Clock::now();
     const pid_t pid = bench::Spawn({program, {program}, &environment, false, true});
     bench::PeakMemory peak;
     try {
+        if (watcher != nullptr) {
+            watcher->AwaitMapOf(pid, start + kWindowTimeout);
+            std::this_thread::sleep_for(kShownFor);
+        }
         peak = bench::AwaitPeakMemory(pid, kSettleQuiet, kSettleLimit);
     } catch (...) {
         kill(pid, SIGKILL);
@@ -346,6 +392,32 @@ void BM_PeakRss(benchmark::State& state) {
     }
 }
 
+// The same as a user measures it: the program shown for a second on an X display of its own,
+// with two variables against the same two after the 100,000 lines. The block's bytes are what
+// the lines add to what exec copies: their strings and pointers.
+void BM_PeakRssShown(benchmark::State& state) {
+    try {
+        const std::vector<std::string> lines = bench::SyntheticEnvironment(kMemoryShape, kSeed + 1);
+        const std::size_t blockBytes = bench::BlockBytes(lines) + sizeof(char*) * lines.size();
+        const bench::RaisedStackLimit stack(kStackLimit);
+        const bench::VirtualDisplay display;
+        bench::MapWatcher watcher(display.Name());
+        bench::PeakMemory two;
+        bench::PeakMemory with;
+        for (auto _ : state) {
+            two = ProgramPeak({}, &watcher, display.Name());
+            with = ProgramPeak(lines, &watcher, display.Name());
+        }
+        state.counters["two_MB"] = KiBToMB(two.hwmKiB);
+        state.counters["block_MB"] = KiBToMB(with.hwmKiB);
+        state.counters["diff_MB"] = KiBToMB(with.hwmKiB - two.hwmKiB);
+        state.counters["lines_MB"] = static_cast<double>(blockBytes) / 1e6;
+        state.counters["settled"] = two.settled && with.settled ? 1 : 0;
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 // Medians of the time from spawn to the first mapped main window, the real program's and the
 // minimal Qt program's, started alternately in one run.
 void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
@@ -385,6 +457,14 @@ void RegisterAll() {
                 ->Repetitions(kRepetitions)
                 ->DisplayAggregatesOnly(true);
         }
+        for (bool sorted : {true, false}) {
+            benchmark::RegisterBenchmark(OtherCodesetName(sorted, lines).c_str(), BM_ListLatin1,
+                                         lines, sorted)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(kRepetitions)
+                ->DisplayAggregatesOnly(true);
+        }
         benchmark::RegisterBenchmark(SortName(lines).c_str(), BM_SortF, lines)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
@@ -411,6 +491,10 @@ void RegisterAll() {
         ->Repetitions(kRepetitions)
         ->DisplayAggregatesOnly(true);
     benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(kShownPeakRssName, BM_PeakRssShown)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
@@ -449,8 +533,10 @@ private:
     void PrintFillTimes(GoalPrinter& out) const;
     void PrintScale(GoalPrinter& out) const;
     void PrintSortComparison(GoalPrinter& out) const;
+    void PrintOtherCodeset(GoalPrinter& out) const;
     void PrintMemory(GoalPrinter& out) const;
     void PrintPaint(GoalPrinter& out) const;
+    void PrintShownMemory(GoalPrinter& out) const;
     void PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const;
     int PrintFailures() const;
     struct Result {
@@ -570,8 +656,18 @@ void SummaryReporter::PrintSortComparison(GoalPrinter& out) const {
                 out.Figure(what, fillMs, "ms");
                 continue;
             }
-            out.Goal(what, fillMs, "ms", "goal: no slower than sort -f",
-                     Test(fillMs, sortMs, [](double a, double b) { return a <= b; }));
+            out.Goal(what, fillMs, "ms", "goal: <= a quarter of sort -f",
+                     Test(fillMs, sortMs, [](double a, double b) { return a <= b * kSortShare; }));
+        }
+    }
+}
+
+void SummaryReporter::PrintOtherCodeset(GoalPrinter& out) const {
+    for (std::size_t lines : {kSmall, kLarge}) {
+        for (bool sorted : {true, false}) {
+            out.Figure("List alone, ISO-8859-1 collator, " + std::to_string(lines) + " lines, " +
+                           OrderName(sorted),
+                       Median(OtherCodesetName(sorted, lines)), "ms");
         }
     }
 }
@@ -615,6 +711,22 @@ void SummaryReporter::PrintPaint(GoalPrinter& out) const {
     }
 }
 
+void SummaryReporter::PrintShownMemory(GoalPrinter& out) const {
+    const auto counter = [&](const char* name) { return Counter(kShownPeakRssName, name); };
+    const auto diff = counter("diff_MB");
+    const auto lines = counter("lines_MB");
+    const auto settled = counter("settled");
+    std::printf("  Peak RSS (VmHWM) of the real program shown for a second on Xvfb%s:\n",
+                settled && *settled == 0 ? " (not settled within the time limit)" : "");
+    out.Figure("  two variables (DISPLAY, HOME)", counter("two_MB"), "MB");
+    out.Figure("  the same after 100000 lines", counter("block_MB"), "MB");
+    out.Figure("  difference", diff, "MB");
+    out.Figure("  the lines as exec hands them over (strings, pointers)", lines, "MB", 2);
+    const auto ratio = Test(diff, lines, [](double d, double b) { return d / b; });
+    out.Goal("  difference to the lines' bytes", ratio, "x", "goal <= 3 x",
+             Test(ratio, ratio, [](double r, double) { return r <= kMemoryGoalRatio; }), 2);
+}
+
 void SummaryReporter::PrintStartUp(GoalPrinter& out, const StartUpSetting& setting) const {
     const std::string name = StartUpName(setting);
     const auto counter = [&](const char* what) { return Counter(name, what); };
@@ -655,9 +767,11 @@ int SummaryReporter::PrintSummary() const {
     PrintFillTimes(out);
     PrintScale(out);
     PrintSortComparison(out);
+    PrintOtherCodeset(out);
     out.Figure("Fresh collator, " + std::to_string(kTiny) + " lines sorted and looked up",
                Median(kFirstSortName), "us");
     PrintMemory(out);
+    PrintShownMemory(out);
     PrintPaint(out);
     for (const StartUpSetting& setting : kStartUpSettings) {
         PrintStartUp(out, setting);

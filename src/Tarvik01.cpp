@@ -49,6 +49,8 @@ TMainWindow::TMainWindow(vcl::EnvironmentSource environment, QWidget* parent)
 TMainWindow::~TMainWindow() {
     hide();
     vcl::RunGuarded([this] { FormDestroy(); });
+    delete StringGrid;  // before the bytes its cells refer to go with the members
+    StringGrid = nullptr;
     if (MainWindow == this) {
         MainWindow = nullptr;
     }
@@ -130,7 +132,7 @@ void TMainWindow::FormCreate() {
     ApplyFont();
 }
 
-// The lines go with the window; cells that still show them keep their bytes themselves.
+// The lines go with the window.
 void TMainWindow::FormDestroy() {
     FEnvList.Clear();
 }
@@ -154,25 +156,28 @@ void TMainWindow::ReadEnvironment() {
     FEnvList.Clear();
     FEnvList.SetSorted(ListSorted);
     const vcl::EnvironmentBlock block = environment_();
-    FEnvList.AddStrings(block.Strings(), block.Owner());
+    listBytes_ = block.Owner();
+    FEnvList.AddStrings(block.Strings());
 }
 
+// The cells refer to the list's bytes. Until every data row shows them, the grid still shows
+// some of the block before, which stays with it till then.
 void TMainWindow::FillGrid() {
     const vcl::TStringList& list = FEnvList;
-    // The cells refer to the list's bytes; the grid keeps them while it shows them, also once
-    // the list is reloaded.
-    const std::shared_ptr<const void> storage = list.Storage();
     const vcl::TStringGrid::UpdateScope update(*StringGrid);
     StringGrid->SetCells(0, 0, "Name");
     StringGrid->SetCells(1, 0, "Value");
     const int count = list.Count();
-    if (count > 0) {
-        StringGrid->SetRowCount(count + 1);
+    if (count == 0) {
+        return;
     }
+    gridBytes_.push_back(listBytes_);
+    StringGrid->SetRowCount(count + 1);
     for (int i = 0; i < count; ++i) {
-        StringGrid->SetCells(0, i + 1, list.Names(i), storage);
-        StringGrid->SetCells(1, i + 1, list.ValueForNameOf(i), storage);
+        StringGrid->SetCellsView(0, i + 1, list.Names(i));
+        StringGrid->SetCellsView(1, i + 1, list.ValueForNameOf(i));
     }
+    gridBytes_.assign(1, listBytes_);
 }
 
 void TMainWindow::ApplyFont() {

@@ -5,6 +5,7 @@
 #include "vcl/TStringList.h"
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -99,6 +100,9 @@ private:
     std::unique_ptr<Ui::TMainWindow> ui;
     vcl::EnvironmentSource environment_;
     vcl::TStringList FEnvList;
+    // The owners of the bytes of the block the list's lines lie in, and of those the grid shows.
+    std::shared_ptr<const void> listBytes_;
+    std::vector<std::shared_ptr<const void>> gridBytes_;
     bool shown_ = false;
 };
 

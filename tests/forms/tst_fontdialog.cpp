@@ -47,13 +47,11 @@ QString styleNames(TFontStyles styles) {
 }
 
 char* toString(const TFont& font) {
-    return QTest::toString(QStringLiteral("%1 height %2 at %3 ppi, style %4, charset %5, pitch %6, "
-                                          "colour %7")
+    return QTest::toString(QStringLiteral("%1 height %2 at %3 ppi, style %4, pitch %5, colour %6")
                                .arg(QString::fromStdString(font.Name()))
                                .arg(font.Height())
                                .arg(font.PixelsPerInch())
                                .arg(styleNames(font.Style()))
-                               .arg(font.Charset())
                                .arg(int(font.Pitch()))
                                .arg(font.Color()));
 }
@@ -496,9 +494,8 @@ private slots:
                          TFontStyle::fsStrikeOut},
                         vcl::clBtnFace);
         TFont unknown = makeFont("No Such Face", -13);
-        unknown.SetCharset(vcl::DEFAULT_CHARSET);
         unknown.SetPitch(vcl::TFontPitch::fpFixed);
-        QTest::newRow("face not installed, fixed pitch, default charset") << unknown;
+        QTest::newRow("face not installed, fixed pitch") << unknown;
         QTest::newRow("size beyond the size box") << makeFont("DejaVu Sans", -1500);
     }
 
@@ -515,17 +512,16 @@ private slots:
         QCOMPARE(component_->Font, font);
     }
 
-    void aNewFaceBringsItsPitchAndKeepsTheCharset_data() {
+    void aNewFaceBringsItsPitch_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<vcl::TFontPitch>("pitch");
         QTest::newRow("fixed") << "DejaVu Sans Mono" << vcl::TFontPitch::fpFixed;
         QTest::newRow("proportional") << "DejaVu Sans" << vcl::TFontPitch::fpVariable;
     }
 
-    void aNewFaceBringsItsPitchAndKeepsTheCharset() {
+    void aNewFaceBringsItsPitch() {
         QFETCH(QString, face);
         QFETCH(vcl::TFontPitch, pitch);
-        component_->Font.SetCharset(vcl::DEFAULT_CHARSET);
         execute(*component_, [&](const OpenDialog& open) {
             open.click("FaceList", face);
             QCOMPARE(open.edit("FaceEdit")->text(), face);
@@ -533,7 +529,6 @@ private slots:
         });
         QCOMPARE(QString::fromStdString(component_->Font.Name()), face);
         QCOMPARE(component_->Font.Pitch(), pitch);
-        QCOMPARE(component_->Font.Charset(), vcl::DEFAULT_CHARSET);
         QCOMPARE(component_->Font.Height(), -13);
     }
 

@@ -479,7 +479,6 @@ private slots:
         const vcl::TFont& font = shown.window->FontDialog->Font;
         QCOMPARE(font.Name(), std::string("Arial"));
         QCOMPARE(font.Height(), -13);
-        QCOMPARE(font.Charset(), vcl::ANSI_CHARSET);
         QCOMPARE(font.Color(), vcl::clWindowText);
         QVERIFY(font.Style() == vcl::TFontStyles());
         const vcl::TFontDialog& dialog = *shown.window->FontDialog;

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -356,52 +355,49 @@ private slots:
         }
     }
 
-    // A cell set from a shared text refers to its owner's bytes and keeps the owner until no
-    // cell does: rows dropped, columns dropped and cells set anew let go of it.
-    void gridCellsHoldTheOwnerOfTheirText() {
+    // A cell set as a view shows the bytes where they are, until it is set anew or its row or
+    // column goes.
+    void gridCellsSetAsViewsShowTheBytesWhereTheyAre() {
         vcl::TStringGrid grid;
         grid.SetColCount(3);
         grid.SetRowCount(4);
-        auto bytes = std::make_shared<const std::string>("NAME=value");
-        const std::weak_ptr<const void> watch = bytes;
-        const std::string_view all(*bytes);
-        grid.SetCells(0, 1, all.substr(0, 4), bytes);
-        grid.SetCells(1, 1, all.substr(5), bytes);
-        grid.SetCells(1, 2, all.substr(5), bytes);
-        grid.SetCells(2, 1, all, bytes);
-        bytes.reset();
-        QVERIFY(!watch.expired());
+        std::string bytes = "NAME=value";
+        const std::string_view all(bytes);
+        grid.SetCellsView(0, 1, all.substr(0, 4));
+        grid.SetCellsView(1, 1, all.substr(5));
+        grid.SetCellsView(1, 2, all.substr(5));
+        grid.SetCellsView(2, 1, all);
         QCOMPARE(grid.Cells(0, 1), std::string("NAME"));
         QCOMPARE(grid.Cells(1, 2), std::string("value"));
         QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("value"));
+        bytes[5] = 'V';
+        QCOMPARE(grid.Cells(1, 2), std::string("Value"));
         grid.SetCells(0, 1, "other");
-        grid.SetCells(1, 1, std::string());
+        grid.SetCellsView(1, 1, {});
         QCOMPARE(grid.Cells(1, 1), std::string());
-        grid.SetColCount(2);
-        QVERIFY(!watch.expired());
+        QCOMPARE(grid.Cells(0, 1), std::string("other"));
         grid.SetRowCount(2);
-        QVERIFY(watch.expired());
-        QCOMPARE(grid.Cells(1, 1), std::string());
+        grid.SetRowCount(3);
+        QCOMPARE(grid.Cells(1, 2), std::string());
     }
 
-    // The same bytes from a new owner change nothing that shows, and the old owner can go.
-    void gridCellsMoveToTheOwnerOfEqualBytes() {
+    // The same bytes from elsewhere change nothing that shows, and the cell shows them from
+    // there on, so the bytes it showed before may go; a copy of them is a copy.
+    void gridCellsMoveToEqualBytesFromElsewhere() {
         vcl::TStringGrid grid;
         grid.SetColCount(2);
         grid.SetRowCount(3);
-        auto old = std::make_shared<const std::string>("A=1");
-        const std::weak_ptr<const void> watch = old;
-        grid.SetCells(0, 1, std::string_view(*old).substr(0, 1), old);
-        grid.SetCells(0, 2, std::string_view(*old).substr(0, 1), old);
-        old.reset();
+        std::string old = "A=1";
+        grid.SetCellsView(0, 1, std::string_view(old).substr(0, 1));
+        grid.SetCellsView(0, 2, std::string_view(old).substr(0, 1));
         int changes = 0;
         connect(grid.model(), &QAbstractItemModel::dataChanged, this, [&] { ++changes; });
-        const auto fresh = std::make_shared<const std::string>("A=1");
-        grid.SetCells(0, 1, std::string_view(*fresh).substr(0, 1), fresh);
-        QVERIFY(!watch.expired());
-        grid.SetCells(0, 2, std::string_view(*fresh).substr(0, 1), fresh);
-        QVERIFY(watch.expired());
+        const std::string fresh = "A=1";
+        grid.SetCellsView(0, 1, std::string_view(fresh).substr(0, 1));
+        grid.SetCells(0, 2, "A");
         QCOMPARE(changes, 0);
+        old = "Z=9";
+        QCOMPARE(grid.Cells(0, 1), std::string("A"));
         QCOMPARE(grid.Cells(0, 2), std::string("A"));
     }
 

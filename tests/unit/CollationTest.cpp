@@ -167,22 +167,16 @@ TEST(CollatorTest, MovedCollatorKeepsItsLocale) {
     EXPECT_EQ(assigned.Compare("\xc3\xb6", "z"), 1);
 }
 
-struct KeyCase {
-    std::string a;
-    std::string b;
-    int expected;
-};
-
-class CompareKeysTest : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(CompareKeysTest, ComparesAsUnsignedBytesShorterFirst) {
-    EXPECT_EQ(Collator::CompareKeys(GetParam().a, GetParam().b), GetParam().expected);
+// The fallback's order is that of the folded bytes, compared as unsigned bytes, the shorter
+// prefix first.
+TEST(CollatorTest, FallbackSortsFoldedBytesUnsignedShorterFirst) {
+    const Collator& collator = CollatorFor(kUnknownCodeset);
+    const std::vector<std::string> texts = {"\xff", "ab", "\x80", std::string(1, '\0'), "a", "",
+                                            "\x7f", "AB", "\x01"};
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    // "", "\0", "\x01", "a", "AB", "ab", "\x7f", "\x80", "\xff"
+    EXPECT_EQ(collator.OrderLatestFirst(views), (std::vector<uint32_t>{5, 3, 8, 4, 7, 1, 6, 2, 0}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, CompareKeysTest,
-                         testing::Values(KeyCase{"", "", 0}, KeyCase{"", std::string(1, '\0'), -1},
-                                         KeyCase{"a", "ab", -1}, KeyCase{"\x7f", "\x80", -1},
-                                         KeyCase{"\xff", "\x01", 1}, KeyCase{"ab", "ab", 0}));
 
 // Strings from a small alphabet, so equal, case-variant and accent-variant pairs are common,
 // with the pieces of contractions (Czech "ch", Danish "aa", Hungarian "dzs", Swedish a + ring),
@@ -225,101 +219,39 @@ std::string BatchName(const testing::TestParamInfo<BatchParam>& info) {
     return (name.empty() ? "Empty" : name) + "_" + std::to_string(std::get<1>(info.param));
 }
 
-class SortKeyTest : public testing::TestWithParam<const char*> {};
-
-TEST_P(SortKeyTest, AgreesWithCompareOnRandomText) {
-    const Collator& collator = CollatorFor(GetParam());
-    const std::vector<std::string> texts = RandomCollationTexts(20240611, 3000);
-    std::vector<std::string> keys;
-    for (const std::string& text : texts) {
-        keys.push_back(collator.SortKey(text));
-    }
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> any(0, texts.size() - 1);
-    int equalPairs = 0;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        // The next text as drawn, and a random partner.
-        for (std::size_t j : {(i + 1) % texts.size(), any(random)}) {
-            const int expected = collator.Compare(texts[i], texts[j]);
-            ASSERT_EQ(Collator::CompareKeys(keys[i], keys[j]), expected)
-                << testing::PrintToString(texts[i]) << " vs " << testing::PrintToString(texts[j]);
-            ASSERT_EQ(keys[i] < keys[j], expected < 0);
-            equalPairs += expected == 0;
-        }
-    }
-    EXPECT_GT(equalPairs, 0) << "the alphabet should produce equal pairs";
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, SortKeyTest, kRandomLocales);
-
-class OrderTest : public testing::TestWithParam<BatchParam> {};
-
-TEST_P(OrderTest, IsAStableSortByCompareWithRunsMarked) {
-    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
-    const std::vector<std::string> texts = RandomCollationTexts(99, std::get<1>(GetParam()));
-    const std::vector<std::string_view> views(texts.begin(), texts.end());
-    const vcl::CollationOrder order = collator.Order(views);
-
-    std::vector<std::size_t> sorted = order.indexes;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::size_t> all(texts.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    ASSERT_EQ(sorted, all) << "not a permutation";
-    ASSERT_EQ(order.equalToPrevious.size(), texts.size());
-
-    int runs = 0;
-    for (std::size_t k = 1; k < texts.size(); ++k) {
-        const std::size_t previous = order.indexes[k - 1];
-        const std::size_t current = order.indexes[k];
-        const int c = collator.Compare(texts[previous], texts[current]);
-        ASSERT_LE(c, 0) << testing::PrintToString(texts[previous]) << " before "
-                        << testing::PrintToString(texts[current]);
-        ASSERT_EQ(order.equalToPrevious[k], c == 0) << k;
-        if (c == 0) {
-            ASSERT_LT(previous, current) << "equal texts out of their given order";
-            ++runs;
-        }
-    }
-    EXPECT_GT(runs, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, OrderTest, testing::Combine(kRandomLocales, kBatchSizes),
-                         BatchName);
-
-class SortLatestFirstTest : public testing::TestWithParam<BatchParam> {};
+class OrderLatestFirstTest : public testing::TestWithParam<BatchParam> {};
 
 // What inserting each text in turn before the first one not less than it leaves: ascending by
 // Compare, each run of equal texts latest first.
-TEST_P(SortLatestFirstTest, SortsEqualTextsLatestFirst) {
+TEST_P(OrderLatestFirstTest, SortsEqualTextsLatestFirst) {
     const Collator& collator = CollatorFor(std::get<0>(GetParam()));
     const std::vector<std::string> texts = RandomCollationTexts(77, std::get<1>(GetParam()));
-    std::vector<std::size_t> expected(texts.size());
-    std::iota(expected.begin(), expected.end(), std::size_t{0});
-    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+    std::vector<uint32_t> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), uint32_t{0});
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
         const int c = collator.Compare(texts[a], texts[b]);
         return c < 0 || (c == 0 && a > b);
     });
-    std::vector<std::string_view> sorted(texts.begin(), texts.end());
-    std::vector<uint32_t> tags(texts.size());
-    std::iota(tags.begin(), tags.end(), uint32_t{0});
-    collator.SortLatestFirst(sorted, tags);
-    ASSERT_EQ(sorted.size(), texts.size());
-    ASSERT_EQ(tags.size(), texts.size());
-    for (std::size_t k = 0; k < sorted.size(); ++k) {
-        ASSERT_EQ(sorted[k].data(), texts[expected[k]].data())
-            << k << ": " << testing::PrintToString(sorted[k]) << " where "
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    const std::vector<uint32_t> order = collator.OrderLatestFirst(views);
+    ASSERT_EQ(order.size(), texts.size());
+    int equalNeighbours = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        ASSERT_EQ(order[k], expected[k])
+            << k << ": " << testing::PrintToString(texts[order[k]]) << " where "
             << testing::PrintToString(texts[expected[k]]) << " belongs";
-        ASSERT_EQ(tags[k], expected[k]) << k << ": the tag did not move with its text";
+        equalNeighbours += k > 0 && collator.Compare(texts[order[k - 1]], texts[order[k]]) == 0;
     }
+    EXPECT_GT(equalNeighbours, 0) << "the alphabet should give runs of equal texts";
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SortLatestFirstTest,
+INSTANTIATE_TEST_SUITE_P(Locales, OrderLatestFirstTest,
                          testing::Combine(kRandomLocales, kBatchSizes), BatchName);
 
-TEST(OrderTest, EmptyBatchGivesEmptyOrder) {
-    const vcl::CollationOrder order = CollatorFor("en_US.UTF-8").Order({});
-    EXPECT_TRUE(order.indexes.empty());
-    EXPECT_TRUE(order.equalToPrevious.empty());
+TEST(CollatorTest, EmptyBatchesStayEmpty) {
+    const Collator& collator = CollatorFor("en_US.UTF-8");
+    EXPECT_TRUE(collator.OrderLatestFirst({}).empty());
+    EXPECT_TRUE(collator.FirstEqualOf({}).empty());
 }
 
 // ASCII texts only, as environment names mostly are, with the pieces of contractions and
@@ -350,17 +282,31 @@ std::vector<std::string> RandomAsciiTexts(unsigned seed, int count) {
     return texts;
 }
 
+// Items of a batch for FirstEqualOf: every seventh has no text.
+struct Item {
+    std::optional<std::string_view> text;
+};
+
+std::vector<Item> ItemsOf(const std::vector<std::string>& texts) {
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        items.push_back({i % 7 == 3 ? std::nullopt : std::optional<std::string_view>(texts[i])});
+    }
+    return items;
+}
+
 // Compare is a strict weak ordering, so an ordered map under it, filled in order, keeps for
 // each text the first one equal to it.
-std::vector<std::size_t> FirstEqualByMap(const Collator& collator,
-                                         const std::vector<std::string>& texts) {
+std::vector<uint32_t> FirstEqualByMap(const Collator& collator, const std::vector<Item>& items) {
     const auto less = [&](std::string_view a, std::string_view b) {
         return collator.Compare(a, b) < 0;
     };
-    std::map<std::string_view, std::size_t, decltype(less)> first(less);
-    std::vector<std::size_t> result;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        result.push_back(first.try_emplace(texts[i], i).first->second);
+    std::map<std::string_view, uint32_t, decltype(less)> first(less);
+    std::vector<uint32_t> result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        result.push_back(items[i].text
+                             ? first.try_emplace(*items[i].text, uint32_t(i)).first->second
+                             : uint32_t(items.size()));
     }
     return result;
 }
@@ -370,9 +316,11 @@ class FirstEqualTest : public testing::TestWithParam<BatchParam> {};
 TEST_P(FirstEqualTest, FindsTheFirstEqualTextOfMixedAndAsciiBatches) {
     const Collator& collator = CollatorFor(std::get<0>(GetParam()));
     const int count = std::get<1>(GetParam());
+    const auto textOf = [](const void* item) { return static_cast<const Item*>(item)->text; };
     for (const auto& texts : {RandomCollationTexts(5, count), RandomAsciiTexts(6, count)}) {
-        const std::vector<std::string_view> views(texts.begin(), texts.end());
-        ASSERT_EQ(collator.FirstEqual(views), FirstEqualByMap(collator, texts));
+        const std::vector<Item> items = ItemsOf(texts);
+        ASSERT_EQ(collator.FirstEqualOf({items.data(), sizeof(Item), items.size(), textOf}),
+                  FirstEqualByMap(collator, items));
     }
 }
 
@@ -383,12 +331,15 @@ INSTANTIATE_TEST_SUITE_P(Locales, FirstEqualTest, testing::Combine(kRandomLocale
 TEST(CollatorTest, ThreadsSortingWithAFreshCollatorAgree) {
     const std::vector<std::string> texts = RandomAsciiTexts(8, 20000);
     const std::vector<std::string_view> views(texts.begin(), texts.end());
-    const std::vector<std::size_t> expected = CollatorFor("en_US.UTF-8").Order(views).indexes;
+    const auto sortedBy = [&](const Collator& collator) {
+        return collator.OrderLatestFirst(views);
+    };
+    const std::vector<uint32_t> expected = sortedBy(CollatorFor("en_US.UTF-8"));
     const Collator fresh("en_US.UTF-8");
-    std::vector<std::vector<std::size_t>> orders(4);
+    std::vector<std::vector<uint32_t>> orders(4);
     std::vector<std::thread> threads;
     for (auto& order : orders) {
-        threads.emplace_back([&] { order = fresh.Order(views).indexes; });
+        threads.emplace_back([&] { order = sortedBy(fresh); });
     }
     for (std::thread& thread : threads) {
         thread.join();

@@ -22,12 +22,6 @@ std::vector<std::string> AsStrings(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
 
-std::vector<std::string> Visited(std::string_view block) {
-    std::vector<std::string> strings;
-    vcl::ForEachEnvironmentString(block, [&](std::string_view s) { strings.emplace_back(s); });
-    return strings;
-}
-
 struct RawCase {
     const char* name;
     std::string bytes;
@@ -39,7 +33,6 @@ class RawBlockTest : public testing::TestWithParam<RawCase> {};
 TEST_P(RawBlockTest, ReadsStringsUpToTheFirstEmptyOne) {
     const EnvironmentBlock block(GetParam().bytes);
     EXPECT_EQ(AsStrings(block.Strings()), GetParam().expected);
-    EXPECT_EQ(Visited(block.Bytes()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,8 +102,15 @@ TEST(ProcessEnvironmentTest, ReadsTheStringsWhereExecLeftThem) {
         << "the test needs an environment without empty strings";
     const EnvironmentBlock block = EnvironmentBlock::FromProcess();
     EXPECT_EQ(block.Owner(), nullptr);
-    EXPECT_EQ(block.Bytes(), environ_);
-    EXPECT_EQ(EnvironmentBlock::FromProcess().Bytes().data(), block.Bytes().data());
+    const std::vector<std::string_view> strings = block.Strings();
+    ASSERT_FALSE(strings.empty());
+    std::string joined;
+    for (std::string_view s : strings) {
+        EXPECT_EQ(s.data(), strings.front().data() + joined.size()) << "one after another";
+        joined.append(s).push_back('\0');
+    }
+    EXPECT_EQ(joined, environ_);
+    EXPECT_EQ(EnvironmentBlock::FromProcess().Strings().front().data(), strings.front().data());
 }
 #endif
 

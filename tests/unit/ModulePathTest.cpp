@@ -35,11 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtCase{"Tarvik.exe", ".ini", "Tarvik.ini"},
                     ExtCase{"/x.d/", ".ini", "/x.d/.ini"}, ExtCase{"/x/a.txt", "", "/x/a"}));
 
-#ifndef _WIN32
 INSTANTIATE_TEST_SUITE_P(BackslashIsAnOrdinaryByte, ChangeFileExtTest,
                          testing::Values(ExtCase{"/x/a.b\\c", ".ini", "/x/a.ini"},
                                          ExtCase{"C:name", ".ini", "C:name.ini"}));
-#endif
 
 TEST(ModuleFileNameTest, IsTheRealPathOfThisTestProgram) {
     const std::filesystem::path path = vcl::ModuleFileName();

@@ -85,7 +85,6 @@ TEST(TFontTest, DefaultIsTheGridFont) {
     EXPECT_EQ(font.Height(), -13);
     EXPECT_EQ(font.Size(), 10);
     EXPECT_EQ(font.PixelsPerInch(), 96);
-    EXPECT_EQ(font.Charset(), vcl::ANSI_CHARSET);
     EXPECT_EQ(font.Color(), vcl::clWindowText);
     EXPECT_EQ(font.Style(), vcl::TFontStyles());
     EXPECT_EQ(font.Pitch(), vcl::TFontPitch::fpDefault);

@@ -83,11 +83,16 @@ std::string RandomLine(std::mt19937& random, const std::vector<std::string>& ear
     return line.empty() ? "=" : line;  // an empty string would end the block
 }
 
+// Ends with lines whose names are drawn afresh, so that each row of them shows what the lookup
+// finds for a name that may or may not be among the lines before.
 std::vector<std::string> RandomBlock(std::mt19937& random) {
     std::uniform_int_distribution<int> count(0, kMaxLines);
     std::vector<std::string> block;
     for (int n = count(random); n > 0; --n) {
         block.push_back(RandomLine(random, block));
+    }
+    for (int probe = 0; probe < 20; ++probe) {
+        block.push_back(tarvik_test::RandomText(random, kNamePieces, 0, 3) + "=probe");
     }
     return block;
 }
@@ -111,11 +116,6 @@ TEST_P(OracleTest, SmallBlocksMatchTheLiteralAlgorithms) {
             FillList(list, lines, fill);
             ASSERT_EQ(tarvik_test::Lines(list), reference.Lines()) << how;
             ASSERT_EQ(tarvik_test::Rows(list), rows) << how;
-            for (int probe = 0; probe < 20; ++probe) {
-                const std::string name = tarvik_test::RandomText(random, kNamePieces, 0, 3);
-                ASSERT_EQ(list.Values(name), reference.Values(name))
-                    << how << ", name " << testing::PrintToString(name);
-            }
         }
     }
 }

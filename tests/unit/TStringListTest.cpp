@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +23,16 @@ const vcl::Collator& English() {
     return CollatorFor("en_US.UTF-8");
 }
 
-// Fills list the way the window reloads it: clear, choose the order, add the whole block.
-void Reload(TStringList& list, const std::vector<std::string>& block, bool sorted) {
-    const vcl::EnvironmentBlock environment = vcl::EnvironmentBlock::FromStrings(block);
+// Fills list the way the window reloads it: clear, choose the order, add the whole block, which
+// the caller keeps while the list holds its lines.
+void Reload(TStringList& list, const vcl::EnvironmentBlock& block, bool sorted) {
     list.Clear();
     list.SetSorted(sorted);
-    list.AddStrings(environment.Strings());
+    list.AddStrings(block.Strings());
+}
+
+vcl::EnvironmentBlock BlockOf(const std::vector<std::string>& strings) {
+    return vcl::EnvironmentBlock::FromStrings(strings);
 }
 
 const std::string kLongValue(5000, 'v');
@@ -47,11 +49,11 @@ class GridTest : public testing::TestWithParam<GridCase> {};
 
 TEST_P(GridTest, ShowsExpectedLinesAndRows) {
     const GridCase& c = GetParam();
+    const vcl::EnvironmentBlock block = BlockOf(c.block);
     TStringList list(English());
-    Reload(list, c.block, c.sorted);
+    Reload(list, block, c.sorted);
     EXPECT_EQ(Lines(list), c.lines);
     EXPECT_EQ(Rows(list), c.rows);
-    EXPECT_EQ(tarvik_test::LiteralRows(list), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,12 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TStringListTest, ReloadUnsortedAfterSortedGivesBlockOrderBack) {
-    const std::vector<std::string> block = {"b=1", "PATH=b", "a=2", "Path=a", "=C:=C:\\"};
+    const std::vector<std::string> strings = {"b=1", "PATH=b", "a=2", "Path=a", "=C:=C:\\"};
+    const vcl::EnvironmentBlock block = BlockOf(strings);
     TStringList list(English());
     Reload(list, block, true);
-    ASSERT_NE(Lines(list), block);
+    ASSERT_NE(Lines(list), strings);
     Reload(list, block, false);
-    EXPECT_EQ(Lines(list), block);
+    EXPECT_EQ(Lines(list), strings);
 }
 
 TEST(TStringListTest, SettingSortedMovesNoLineAndOrdersLaterAdditions) {
@@ -294,20 +297,24 @@ TEST(TStringListTest, NameIndexFollowsEveryChange) {
     list.AddStrings(std::vector<std::string_view>{"a=0"});
     EXPECT_EQ(list.ValueForNameOf(2), "0");
     list.Clear();
-    EXPECT_EQ(list.Values("a"), "");
+    list.SetSorted(false);
+    list.AddStrings(std::vector<std::string_view>{"b=5", "a=9"});
+    EXPECT_EQ(list.ValueForNameOf(1), "9");
 }
 
 TEST(TStringListTest, CopiesAndMovesAnswerForTheirOwnLines) {
+    const vcl::EnvironmentBlock first = BlockOf({"a=1", "B=2"});
+    const vcl::EnvironmentBlock second = BlockOf({"b=9"});
     TStringList list(English());
-    Reload(list, {"a=1", "B=2"}, true);
+    Reload(list, first, true);
     ASSERT_EQ(list.ValueForNameOf(1), "2");  // builds the name index
     TStringList copy(list);
-    Reload(list, {"b=9"}, false);
+    Reload(list, second, false);
     EXPECT_EQ(copy.ValueForNameOf(1), "2");
     EXPECT_EQ(list.ValueForNameOf(0), "9");
     TStringList moved(std::move(copy));
     EXPECT_EQ(moved.ValueForNameOf(0), "1");
-    EXPECT_EQ(moved.Values("b"), "2");
+    EXPECT_EQ(moved.Names(1), "B");
     EXPECT_TRUE(moved.Sorted());
     list = moved;
     EXPECT_EQ(list.ValueForNameOf(1), "2");
@@ -315,61 +322,32 @@ TEST(TStringListTest, CopiesAndMovesAnswerForTheirOwnLines) {
     EXPECT_EQ(moved.ValueForNameOf(0), "1");
 }
 
-// Lines handed over with their owner are the owner's very bytes; the list and what Storage()
-// gives out hold them, also past a Clear.
-TEST(TStringListTest, SharedLinesAreReferredToAndKeptAlive) {
-    auto bytes = std::make_shared<const std::string>("b=2\0a=1=x\0"s);
-    const std::weak_ptr<const void> watch = bytes;
-    const std::string_view all(*bytes);
+// Lines, names and values are the very bytes handed in, in a sorted list too.
+TEST(TStringListTest, RefersToTheBytesItIsGiven) {
+    static const std::string_view kBytes("b=2\0a=1=x\0", 10);
     TStringList list(English());
     list.SetSorted(true);
-    list.AddStrings(std::vector<std::string_view>{all.substr(0, 3), all.substr(4, 5)}, bytes);
-    bytes.reset();
-    ASSERT_FALSE(watch.expired());
-    EXPECT_EQ(list.Strings(0).data(), all.data() + 4);
-    EXPECT_EQ(list.Names(0).data(), all.data() + 4);
+    list.AddStrings(std::vector<std::string_view>{kBytes.substr(0, 3), kBytes.substr(4, 5)});
+    EXPECT_EQ(list.Strings(0).data(), kBytes.data() + 4);
+    EXPECT_EQ(list.Names(0).data(), kBytes.data() + 4);
     EXPECT_EQ(list.ValueForNameOf(0), "1=x");
-    EXPECT_EQ(list.ValueForNameOf(0).data(), all.data() + 6);
-    std::shared_ptr<const void> storage = list.Storage();
-    list.Clear();
-    EXPECT_FALSE(watch.expired());
-    EXPECT_EQ(all.substr(4, 5), "a=1=x");
-    storage.reset();
-    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(list.ValueForNameOf(0).data(), kBytes.data() + 6);
+    EXPECT_EQ(list.Strings(1).data(), kBytes.data());
 }
 
-TEST(TStringListTest, StorageHoldsEveryBatch) {
-    auto shared = std::make_shared<const std::string>("B=2"s);
-    const std::weak_ptr<const void> watch = shared;
-    std::vector<std::string> copied = {"A=1"};
-    TStringList list(English());
-    list.AddStrings(std::vector<std::string_view>{*shared}, shared);
-    list.AddStrings(std::vector<std::string_view>(copied.begin(), copied.end()));
-    shared.reset();
-    copied.assign({"X=9"});  // the list took its own copy of these
-    const std::shared_ptr<const void> storage = list.Storage();
-    const std::string_view first = list.Strings(0);
-    const std::string_view second = list.Strings(1);
-    list.Clear();
-    EXPECT_FALSE(watch.expired());
-    EXPECT_EQ(first, "B=2");
-    EXPECT_EQ(second, "A=1");
-}
-
-TEST(TStringListTest, LinesThatLiveAsLongAsTheProgramNeedNoStorage) {
-    static const std::string_view kLines[] = {"A=1", "B=2"};
-    TStringList list(English());
-    list.AddStrings(std::vector<std::string_view>(std::begin(kLines), std::end(kLines)), nullptr);
-    EXPECT_EQ(list.Storage(), nullptr);
-    EXPECT_EQ(list.Strings(1).data(), kLines[1].data());
-}
-
+// Only whole names match: the row of PATH shows its own value, not that of PATHEXT, and a line
+// named like a line without "=" finds nothing in it.
 TEST(TStringListTest, NamesAreComparedNotMatchedAsPrefixes) {
+    const vcl::EnvironmentBlock block =
+        BlockOf({"PATHEXT=.COM", "PATH=p", "pat=1", "PAT=2", "NOEQUALS", "NOEQUALS=3"});
     TStringList list(English());
-    Reload(list, {"PATHEXT=.COM", "PAT=1", "NOEQUALS"}, false);
-    EXPECT_EQ(list.Values("PATH"), "");
-    EXPECT_EQ(list.Values("pat"), "1");
-    EXPECT_EQ(list.Values("NOEQUALS"), "");
+    Reload(list, block, false);
+    EXPECT_EQ(Rows(list), (std::vector<Row>{{"PATHEXT", ".COM"},
+                                            {"PATH", "p"},
+                                            {"pat", "1"},
+                                            {"PAT", "1"},
+                                            {"", ""},
+                                            {"NOEQUALS", "3"}}));
 }
 
 struct IndexCase {

@@ -30,15 +30,6 @@ std::vector<Row> Rows(const vcl::TStringList& list) {
     return rows;
 }
 
-std::vector<Row> LiteralRows(const vcl::TStringList& list) {
-    std::vector<Row> rows;
-    for (int i = 0; i < list.Count(); ++i) {
-        const std::string_view name = list.Names(i);
-        rows.emplace_back(std::string(name), list.Values(name));
-    }
-    return rows;
-}
-
 const std::string& Pick(std::mt19937& random, const std::vector<std::string>& pieces) {
     std::uniform_int_distribution<std::size_t> index(0, pieces.size() - 1);
     return pieces[index(random)];

@@ -20,8 +20,6 @@ using Row = std::pair<std::string, std::string>;
 std::vector<std::string> Lines(const vcl::TStringList& list);
 // Each line's name and ValueForNameOf, as the grid shows them.
 std::vector<Row> Rows(const vcl::TStringList& list);
-// Each line's name and Values of that name: the same rows by the linear lookup.
-std::vector<Row> LiteralRows(const vcl::TStringList& list);
 
 // Picks one of pieces, uniformly.
 const std::string& Pick(std::mt19937& random, const std::vector<std::string>& pieces);

@@ -13,21 +13,6 @@ namespace vcl {
 
 class TextDecoder;
 
-// Where Collator::Order puts a batch of texts.
-struct CollationOrder {
-    // Indexes into the texts, ascending by Compare; equal texts keep their given order.
-    std::vector<std::size_t> indexes;
-    // equalToPrevious[k]: the text at indexes[k] compares equal to the one at indexes[k - 1].
-    std::vector<bool> equalToPrevious;
-};
-
-// How the environment list compares its lines: ignores letter case only, not accents, and
-// follows the language rules of the user's locale.
-// Collates with ICU at secondary strength the text a TextDecoder gives; when ICU cannot collate
-// for the locale (no collator, or a codeset ICU does not know) it compares bytes with ASCII
-// letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,
-// and ties are broken by the sequence of those invalid byte values, so distinct bytes never
-// compare equal by accident. Comparisons are safe to run from several threads at once.
 // A batch of count items of itemSize bytes each, one after another from first, whose texts are
 // read where the items are: text(item) gives an item's text, all of it or a part, or nothing for
 // an item without text. Asked more than once for an item, so it should be cheap.
@@ -41,6 +26,13 @@ struct ItemTexts {
     std::optional<std::string_view> operator()(std::size_t i) const { return text(Item(i)); }
 };
 
+// How the environment list compares its lines: ignores letter case only, not accents, and
+// follows the language rules of the user's locale.
+// Collates with ICU at secondary strength the text a TextDecoder gives; when ICU cannot collate
+// for the locale (no collator, or a codeset ICU does not know) it compares bytes with ASCII
+// letters folded to lower case. Bytes that are not valid text in the codeset collate as U+FFFD,
+// and ties are broken by the sequence of those invalid byte values, so distinct bytes never
+// compare equal by accident. Comparisons are safe to run from several threads at once.
 class Collator {
 public:
     // A collator for a POSIX locale name such as "de_DE.UTF-8" or "sv_SE.UTF-8@euro": the codeset
@@ -69,33 +61,17 @@ public:
     // without ICU folds ASCII letters and compares code units.
     int CompareText(std::u16string_view a, std::u16string_view b) const;
 
-    // A key such that CompareKeys(SortKey(a), SortKey(b)) == Compare(a, b) for all a and b; equal
-    // keys mean equal strings. Failures as Compare.
-    std::string SortKey(std::string_view s) const;
+    // The indexes of texts ascending by Compare, each run of equal texts latest first: the order
+    // that inserting each text in turn before the first one not less than it leaves. O(n log n),
+    // far faster than sorting with Compare. Throws vcl::Exception for 2^32 - 1 texts or more;
+    // other failures as Compare.
+    std::vector<uint32_t> OrderLatestFirst(std::span<const std::string_view> texts) const;
 
-    // A stable sort of texts by Compare, with its equal runs marked; far faster than sorting with
-    // Compare. Throws vcl::Exception for 2^32 - 1 texts or more; other failures as Compare.
-    CollationOrder Order(std::span<const std::string_view> texts) const;
-
-    // Sorts texts by Compare, each run of equal texts latest first: the order that inserting
-    // each text in turn before the first one not less than it leaves; each of tags (one per
-    // text, or none at all) moves with its text. As fast as Order, holding less. Failures as
-    // Order, leaving both as they were.
-    void SortLatestFirst(std::vector<std::string_view>& texts, std::vector<uint32_t>& tags) const;
-
-    // For each text, the index of the first text in texts that compares equal to it (its own
-    // index when none before it does). Linear time for large batches of text the collator ranks
-    // character by character, as ASCII names are in most locales; otherwise by Order. Failures
-    // as Order.
-    std::vector<std::size_t> FirstEqual(std::span<const std::string_view> texts) const;
-
-    // FirstEqual for the texts of items, without views of them all at once: items without text
-    // join no run and get items.count. Failures as Order.
+    // For each item with a text, the index of the first item whose text compares equal to it
+    // (its own index when none before it does); items.count for the items without text. Linear
+    // time for large batches of text the collator ranks character by character, as ASCII names
+    // are in most locales; O(n log n) otherwise. Failures as OrderLatestFirst.
     std::vector<uint32_t> FirstEqualOf(const ItemTexts& items) const;
-
-    // -1, 0 or +1: keys compared lexicographically as unsigned bytes, the shorter prefix first.
-    // (std::string's own comparison agrees, as char_traits<char> compares as unsigned char.)
-    static int CompareKeys(std::string_view ka, std::string_view kb) noexcept;
 
     // False when this collator uses the ASCII byte fallback instead of ICU.
     bool UsesIcu() const noexcept;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,21 +8,9 @@
 
 namespace vcl {
 
-// Calls visit(std::string_view) for each string of raw block bytes, in block order: each string
-// is the bytes up to its NUL (or to the end of bytes), and the first empty string ends the block
-// (so bytes whose first byte is NUL hold none).
-template <class F>
-void ForEachEnvironmentString(std::string_view bytes, F&& visit) {
-    while (!bytes.empty() && bytes.front() != '\0') {
-        const std::string_view s = bytes.substr(0, bytes.find('\0'));
-        visit(s);
-        bytes.remove_prefix(std::min(bytes.size(), s.size() + 1));
-    }
-}
-
-// An environment block as GetEnvironmentStringsA gives it: NUL-terminated strings, ended by an
-// empty string. Its strings are views into bytes that Owner() keeps alive, so that what refers
-// to them can outlive the block without copying them.
+// A process's environment as one run of bytes: NUL-terminated strings one after another, ended
+// by an empty string or by the end of the bytes. Its strings are views into bytes that Owner()
+// keeps alive, so that what refers to them can outlive the block without copying them.
 class EnvironmentBlock {
 public:
     // Takes raw block bytes as they are, also without a final terminator.
@@ -42,15 +29,13 @@ public:
     // splits it, exactly as in raw bytes.
     static EnvironmentBlock FromStrings(const std::vector<std::string>& strings);
 
-    // The bytes that hold the block's strings, each with its NUL; ForEachEnvironmentString reads
-    // the strings from them.
-    std::string_view Bytes() const noexcept { return bytes_; }
-
-    // The block's strings in order (see ForEachEnvironmentString), as views into Bytes().
+    // The block's strings in order, as views of its bytes: each string is the bytes up to its NUL
+    // (or to the end of the bytes), and the first empty string ends the block (so bytes whose
+    // first byte is NUL hold none).
     std::vector<std::string_view> Strings() const;
 
-    // Keeps Bytes() alive for whoever holds a copy, also after the block is gone. Null when the
-    // bytes live as long as the process.
+    // Keeps the strings' bytes alive for whoever holds a copy, also after the block is gone.
+    // Null when the bytes live as long as the process.
     const std::shared_ptr<const void>& Owner() const noexcept { return owner_; }
 
 private:

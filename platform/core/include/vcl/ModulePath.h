@@ -14,9 +14,8 @@ std::string ModuleFileName();
 // the program lands there.
 void SetModuleFileName(std::string path);
 
-// path with its file name's extension (from the last "." after the last path separator) replaced
-// by ext, or ext appended when the file name has no ".". Separators are "/", and on Windows also
-// "\" and ":"; a dot in a folder name never counts.
+// path with its file name's extension (from the last "." after the last "/") replaced by ext, or
+// ext appended when the file name has no "."; a dot in a folder name never counts.
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
 }  // namespace vcl

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The Windows profile functions on a profile (INI) file, in the format ProfileText.h describes.
+// Reading and writing one value of a profile (INI) file, in the format ProfileText.h describes.
 // Each call is one whole operation on the file: it reads the file (and, for a write, writes it
 // back); nothing stays open and nothing is remembered between calls. Processes that use the
 // file at the same time do not get in each other's way: each call holds a lock on the file

@@ -6,8 +6,9 @@
 
 namespace vcl {
 
-// The text of a profile (INI) file, read and edited as the Windows profile functions do, on
-// bytes in any 8-bit encoding:
+// The text of a profile (INI) file, on bytes in any 8-bit encoding, read and edited by the INI
+// format's rules as its long-established readers apply them, so that a file they wrote reads
+// alike here and back:
 // - A line ends at CR, LF or CR LF. Space, tab, CR, LF, VT, FF and Ctrl-Z around names and values
 //   are ignored; blank lines are skipped. A UTF-8 byte-order mark at the start is skipped.
 // - A line that starts with "[" and holds a "]" opens a section named by what lies between the

@@ -52,15 +52,12 @@ private:
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
-constexpr int ANSI_CHARSET = 0;
-constexpr int DEFAULT_CHARSET = 1;
-
 // A font description, as the font dialog edits it and the settings file keeps it. A default TFont
-// is the grid's font: Arial, Height -13 (10 points at 96 ppi), ANSI_CHARSET, clWindowText, no
-// style, fpDefault.
+// is the grid's font: Arial, Height -13 (10 points at 96 ppi), clWindowText, no style,
+// fpDefault.
 class TFont {
 public:
-    // The longest face name kept, in bytes (LOGFONT's 32 bytes less the NUL).
+    // The longest face name kept, in bytes: the settings file's face names are at most this long.
     static constexpr std::size_t kMaxNameBytes = 31;
 
     const std::string& Name() const { return name_; }
@@ -73,7 +70,7 @@ public:
     void SetHeight(int height) { height_ = height; }
 
     // Points from Height at PixelsPerInch: -(Height * 72 / PixelsPerInch), rounded to nearest
-    // with halves away from zero, as MulDiv rounds.
+    // with halves away from zero.
     int Size() const;
     // Sets Height to -(points * PixelsPerInch / 72), rounded as Size rounds (so a negative size
     // gives a positive Height, a cell height).
@@ -85,8 +82,6 @@ public:
 
     TFontStyles Style() const { return style_; }
     void SetStyle(TFontStyles style) { style_ = style; }
-    int Charset() const { return charset_; }
-    void SetCharset(int charset) { charset_ = charset; }
     TFontPitch Pitch() const { return pitch_; }
     void SetPitch(TFontPitch pitch) { pitch_ = pitch; }
     TColor Color() const { return color_; }
@@ -99,7 +94,6 @@ private:
     int height_ = -13;
     int pixelsPerInch_ = 96;
     TFontStyles style_;
-    int charset_ = ANSI_CHARSET;
     TFontPitch pitch_ = TFontPitch::fpDefault;
     TColor color_ = clWindowText;
 };

@@ -6,10 +6,10 @@
 
 namespace vcl {
 
-// Turns 8-bit text of one codeset (the system's ANSI code page) into UTF-16: for the grid, the
-// clipboard's text form and the collator alike. Each byte that is not part of a valid character
-// becomes one U+FFFD. ASCII-compatible codesets only, as locale codesets are. Safe to use from
-// several threads at once.
+// Turns 8-bit text of one codeset (the locale's, in which the environment holds its strings) into
+// UTF-16: for the grid, the clipboard's text form and the collator alike. Each byte that is not
+// part of a valid character becomes one U+FFFD. ASCII-compatible codesets only, as locale
+// codesets are. Safe to use from several threads at once.
 class TextDecoder {
 public:
     // A decoder for codeset, a name such as "ISO-8859-1", "GBK" or "eucJP" (any alias ICU knows,

@@ -1,12 +1,9 @@
 #include "AsciiRanks.h"
 
-#include <unicode/uset.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
-#include <memory>
 #include <span>
 
 #include "Prefetch.h"
@@ -14,11 +11,6 @@
 
 namespace vcl {
 namespace {
-
-struct SetCloser {
-    void operator()(USet* s) const { uset_close(s); }
-};
-using SetHandle = std::unique_ptr<USet, SetCloser>;
 
 int CollateChars(const UCollator* collator, char16_t a, char16_t b) {
     return Collate(collator, std::u16string_view(&a, 1), std::u16string_view(&b, 1));
@@ -44,11 +36,8 @@ std::optional<AsciiRanks> AsciiRanks::For(const UCollator* collator, const UColl
 }
 
 bool AsciiRanks::ReadContractions(const UCollator* collator) {
-    const SetHandle contractions(uset_openEmpty());
-    const SetHandle expansions(uset_openEmpty());
-    if (!contractions || !expansions) {
-        return false;
-    }
+    const SetHandle contractions = OpenEmptySet();
+    const SetHandle expansions = OpenEmptySet();
     UErrorCode error = U_ZERO_ERROR;
     ucol_getContractionsAndExpansions(collator, contractions.get(), expansions.get(), true, &error);
     if (U_FAILURE(error)) {

@@ -2,7 +2,6 @@
 
 #include <unicode/ucol.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +26,6 @@ public:
     // every contraction), so built only for batches that repay it.
     static std::optional<AsciiRanks> For(const UCollator* collator, const UCollator* primary);
 
-    // True when all of s collates by rank.
-    bool Known(std::string_view s) const {
-        return std::all_of(s.begin(), s.end(), [&](char c) { return Safe(c); });
-    }
-
     // The start of a text that collates by rank: all of it (complete), or the bytes before its
     // first other byte less the characters a contraction with that byte could take in.
     struct KnownStart {
@@ -54,7 +48,8 @@ public:
     std::size_t WritePrefix(std::string_view known, std::span<uint64_t> words,
                             std::size_t skip = 0) const;
 
-    // A hash of the rank sequence of s, which equal sequences share; nothing unless s is Known.
+    // A hash of the rank sequence of s, which equal sequences share; nothing unless all of s
+    // collates by rank.
     std::optional<uint64_t> HashIfKnown(std::string_view s) const;
 
 private:
@@ -72,8 +67,9 @@ private:
 };
 
 // For each item with a text, the first item whose text has the same ranks; items.count for
-// the items without. Known texts are equal exactly when their ranks are, so a hash table of them
-// groups the batch in linear time; nothing when a text is not Known. Fewer than 2^32 - 1 items.
+// the items without. Texts that collate by rank all through are equal exactly when their ranks
+// are, so a hash table of them groups the batch in linear time; nothing when a text does not. Fewer
+// than 2^32 - 1 items.
 std::optional<std::vector<uint32_t>> FirstEqualByRanks(const AsciiRanks& ascii,
                                                        const ItemTexts& items);
 

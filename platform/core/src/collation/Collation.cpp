@@ -1,15 +1,12 @@
 #include "vcl/Collation.h"
 
-#include <unicode/ucol.h>
-#include <unicode/uiter.h>
-
 #include <algorithm>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "AsciiRanks.h"
-#include "DecodedTexts.h"
 #include "SortSupport.h"
 #include "icu/IcuSupport.h"
 #include "text/PosixLocale.h"
@@ -19,32 +16,11 @@
 namespace vcl {
 namespace {
 
-// Below this many texts a batch sorts through ICU alone: building the rank table costs about
-// as much as ICU spends on that many texts.
+// Below this many texts a batch sorts by ICU's sort keys alone: building the rank table costs
+// about as much as ICU spends on that many texts.
 constexpr std::size_t kRanksPayOff = 4096;
 
-struct CollatorCloser {
-    void operator()(UCollator* c) const { ucol_close(c); }
-};
-using CollatorHandle = std::unique_ptr<UCollator, CollatorCloser>;
-
-// Case never counts: the case level stays off, whatever the locale's rules say. Null when ICU
-// cannot open the rules.
-CollatorHandle OpenCollator(const std::string& language, UColAttributeValue strength) {
-    UErrorCode error = U_ZERO_ERROR;
-    CollatorHandle collator(ucol_open(language.c_str(), &error));
-    if (U_FAILURE(error)) {
-        return nullptr;
-    }
-    ucol_setAttribute(collator.get(), UCOL_STRENGTH, strength, &error);
-    if (U_FAILURE(error)) {
-        return nullptr;
-    }
-    ucol_setAttribute(collator.get(), UCOL_CASE_LEVEL, UCOL_OFF, &error);
-    return U_FAILURE(error) ? nullptr : std::move(collator);
-}
-
-// A text decoded for one comparison; a thread's own, so its buffers are reused.
+// A text decoded for one comparison or key; a thread's own, so its buffers are reused.
 struct Decoded {
     std::u16string text;
     std::string invalid;
@@ -56,7 +32,7 @@ struct Decoded {
     }
 };
 
-// A sort entry counts texts in 32 bits.
+// A sort counts texts in 32 bits.
 void CheckBatchSize(std::size_t size) {
     if (size > std::numeric_limits<uint32_t>::max() - 1) {
         throw Exception("Too many texts to sort");
@@ -76,10 +52,14 @@ struct Collator::Impl {
     void Open(std::string_view rules, const TextDecoder& textDecoder);
     // The rank table, for a batch of batchSize texts that repays it; null where none applies.
     const AsciiRanks* RanksFor(std::size_t batchSize) const;
-    // ICU's comparison of decoded texts, ties broken by their invalid bytes.
-    int CompareDecoded(const DecodedTexts::Text& a, const DecodedTexts::Text& b) const;
     // Compare with ICU: both texts decoded afresh into buffers of the thread's own.
     int CompareIcu(std::string_view a, std::string_view b) const;
+    // Appends the sort key of text, which compares as Compare compares the text.
+    void AppendKey(std::string_view text, std::string& key) const;
+    SortKeys KeysOf(std::span<const std::string_view> texts) const;
+    // The order of texts by their ranks, equal texts latest first.
+    std::vector<uint32_t> RankOrder(const AsciiRanks& ascii,
+                                    std::span<const std::string_view> texts) const;
     // Compare for a batch that sorts by ranks, on texts and their entries: ICU only where the
     // ranks cannot tell.
     int CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
@@ -88,12 +68,6 @@ struct Collator::Impl {
     // Gives entry the ranks of its text's known start that follow its first depth prefixes.
     static void RefineByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
                               SortEntry& entry, std::size_t depth);
-    uint64_t KeyPrefix(std::u16string_view text) const;
-    // Calls use(entries, compare, refine) with sort entries for texts, the three-way comparison
-    // of two entries that completes what their prefixes tell, and what gives an entry the next
-    // words of its text (see SortEntries), in the way that suits this batch.
-    template <class Use>
-    decltype(auto) WithEntries(std::span<const std::string_view> texts, Use use) const;
 };
 
 void Collator::Impl::Open(std::string_view rules, const TextDecoder& textDecoder) {
@@ -118,17 +92,48 @@ const AsciiRanks* Collator::Impl::RanksFor(std::size_t batchSize) const {
     return ranks ? &*ranks : nullptr;
 }
 
-int Collator::Impl::CompareDecoded(const DecodedTexts::Text& a, const DecodedTexts::Text& b) const {
-    const int c = Collate(collator.get(), a.text, b.text);
-    return c != 0 ? c : CompareBytes(a.invalid, b.invalid);
-}
-
 int Collator::Impl::CompareIcu(std::string_view a, std::string_view b) const {
     thread_local Decoded da;
     thread_local Decoded db;
     da.Assign(*decoder, a);
     db.Assign(*decoder, b);
-    return CompareDecoded({da.text, da.invalid}, {db.text, db.invalid});
+    const int c = Collate(collator.get(), da.text, db.text);
+    return c != 0 ? c : CompareBytes(da.invalid, db.invalid);
+}
+
+// ICU's key ends with its only 0x00, so the invalid bytes appended after it break the ties of
+// equal texts exactly as CompareIcu does.
+void Collator::Impl::AppendKey(std::string_view text, std::string& key) const {
+    if (!collator) {
+        key.append(FoldedKey(text));
+        return;
+    }
+    thread_local Decoded d;
+    d.Assign(*decoder, text);
+    AppendSortKey(collator.get(), d.text, key);
+    key.append(d.invalid);
+}
+
+SortKeys Collator::Impl::KeysOf(std::span<const std::string_view> texts) const {
+    SortKeys keys;
+    for (const std::string_view text : texts) {
+        keys.Add([&](std::string& key) { AppendKey(text, key); });
+    }
+    return keys;
+}
+
+std::vector<uint32_t> Collator::Impl::RankOrder(const AsciiRanks& ascii,
+                                                std::span<const std::string_view> texts) const {
+    std::vector<SortEntry> entries;
+    entries.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        entries.push_back(RankEntry(ascii, texts[i], i));
+    }
+    SortEntries(
+        entries,
+        [&](const SortEntry& a, const SortEntry& b) { return CompareByRanks(ascii, texts, a, b); },
+        [&](SortEntry& entry, std::size_t depth) { RefineByRanks(ascii, texts, entry, depth); });
+    return OrderOf(std::move(entries));
 }
 
 // The known starts settle most comparisons; a known start that is a proper prefix of the
@@ -180,81 +185,6 @@ void Collator::Impl::RefineByRanks(const AsciiRanks& ascii, std::span<const std:
     entry.known = static_cast<uint32_t>(entry.complete ? kPrefixBytes : ranks);
 }
 
-// A partial key orders consistently with ucol_strcoll, so unequal prefixes settle a comparison.
-uint64_t Collator::Impl::KeyPrefix(std::u16string_view text) const {
-    UCharIterator iterator;
-    uiter_setString(&iterator, text.data(), IcuLength(text.size()));
-    uint32_t state[2] = {0, 0};
-    uint8_t bytes[8] = {};
-    UErrorCode error = U_ZERO_ERROR;
-    ucol_nextSortKeyPart(collator.get(), &iterator, state, bytes, sizeof bytes, &error);
-    CheckIcu("Building a sort key", error);
-    // A key shorter than 8 bytes pads with 0, its terminator.
-    return PrefixOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
-}
-
-// Without ICU, folded bytes; for large UTF-8 batches, the ranks of each text's ASCII start;
-// otherwise ICU, each text decoded once and the first bytes of its sort key in its entry.
-template <class Use>
-decltype(auto) Collator::Impl::WithEntries(std::span<const std::string_view> texts, Use use) const {
-    std::vector<SortEntry> entries;
-    entries.reserve(texts.size());
-    if (!collator) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string folded = FoldedKey(texts[i].substr(0, kPrefixBytes));
-            SortEntry entry{};
-            for (std::size_t word = 0; word < kPrefixWords; ++word) {
-                entry.prefix[word] = PrefixOf(folded, word);
-            }
-            entry.index = static_cast<uint32_t>(i);
-            entry.known = kPrefixBytes;
-            entries.push_back(entry);
-        }
-        return use(
-            entries,
-            [&](const SortEntry& a, const SortEntry& b) {
-                return FoldedCompare(texts[a.index], texts[b.index]);
-            },
-            [&](SortEntry& entry, std::size_t depth) {
-                const std::string_view rest = texts[entry.index].substr(
-                    std::min(texts[entry.index].size(), kPrefixBytes * depth));
-                const std::string folded = FoldedKey(rest.substr(0, kPrefixBytes));
-                for (std::size_t word = 0; word < kPrefixWords; ++word) {
-                    entry.prefix[word] = PrefixOf(folded, word);
-                }
-            });
-    }
-    if (const AsciiRanks* ascii = RanksFor(texts.size())) {
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            entries.push_back(RankEntry(*ascii, texts[i], i));
-        }
-        return use(
-            entries,
-            [&](const SortEntry& a, const SortEntry& b) {
-                return CompareByRanks(*ascii, texts, a, b);
-            },
-            [&](SortEntry& entry, std::size_t depth) {
-                RefineByRanks(*ascii, texts, entry, depth);
-            });
-    }
-    DecodedTexts decoded(*decoder, texts);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SortEntry entry{};
-        entry.prefix[0] = KeyPrefix(decoded.Decoded(i).text);
-        entry.index = static_cast<uint32_t>(i);
-        entry.known = 8;
-        entries.push_back(entry);
-    }
-    // A key's prefix is never all definite: these entries are never refined.
-    return use(
-        entries,
-        [&](const SortEntry& a, const SortEntry& b) {
-            const auto [da, db] = decoded.DecodedPair(a.index, b.index);
-            return CompareDecoded(da, db);
-        },
-        [](SortEntry& entry, std::size_t) { entry.known = 0; });
-}
-
 Collator::Collator(std::string_view posixLocale) : impl_(std::make_unique<Impl>()) {
     const PosixLocale parts = SplitPosixLocale(posixLocale);
     impl_->ownDecoder.emplace(parts.codeset);
@@ -295,62 +225,19 @@ int Collator::CompareText(std::u16string_view a, std::u16string_view b) const {
         }
         return (a.size() > b.size()) - (a.size() < b.size());
     }
-    return impl_->CompareDecoded({a, {}}, {b, {}});
+    return Collate(impl_->collator.get(), a, b);
 }
 
-std::string Collator::SortKey(std::string_view s) const {
-    if (!impl_->collator) {
-        return FoldedKey(s);
-    }
-    thread_local Decoded d;
-    thread_local std::vector<uint8_t> buffer(256);
-    d.Assign(*impl_->decoder, s);
-    const int32_t length = IcuLength(d.text.size());
-    int32_t n = ucol_getSortKey(impl_->collator.get(), d.text.data(), length, buffer.data(),
-                                IcuLength(buffer.size()));
-    if (n > IcuLength(buffer.size())) {
-        buffer.resize(static_cast<std::size_t>(n));
-        n = ucol_getSortKey(impl_->collator.get(), d.text.data(), length, buffer.data(), n);
-    }
-    if (n <= 0) {
-        throw Exception("ICU could not build a sort key");
-    }
-    // ICU's key ends with its only 0x00, so appending the invalid bytes orders ties by them.
-    std::string key;
-    key.reserve(static_cast<std::size_t>(n) + d.invalid.size());
-    key.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
-    key.append(d.invalid);
-    return key;
-}
-
-CollationOrder Collator::Order(std::span<const std::string_view> texts) const {
+std::vector<uint32_t> Collator::OrderLatestFirst(std::span<const std::string_view> texts) const {
     CheckBatchSize(texts.size());
-    return impl_->WithEntries(texts,
-                              [](std::vector<SortEntry>& entries, auto compare, auto refine) {
-                                  return StableOrder(std::move(entries), compare, refine);
-                              });
+    if (const AsciiRanks* ascii = impl_->RanksFor(texts.size())) {
+        return impl_->RankOrder(*ascii, texts);
+    }
+    return impl_->KeysOf(texts).Order(EqualTexts::kLatestFirst);
 }
 
-void Collator::SortLatestFirst(std::vector<std::string_view>& texts,
-                               std::vector<uint32_t>& tags) const {
-    CheckBatchSize(texts.size());
-    impl_->WithEntries(texts, [&](std::vector<SortEntry>& entries, auto compare, auto refine) {
-        SortEntries(entries, compare, EqualTexts::kLatestFirst, refine);
-        PermuteBySorted(texts, tags, std::move(entries));
-    });
-}
-
-std::vector<std::size_t> Collator::FirstEqual(std::span<const std::string_view> texts) const {
-    const auto textOf = [](const void* item) {
-        return std::optional(*static_cast<const std::string_view*>(item));
-    };
-    const std::vector<uint32_t> first =
-        FirstEqualOf({texts.data(), sizeof(std::string_view), texts.size(), textOf});
-    return {first.begin(), first.end()};
-}
-
-// Texts the ranks know are grouped by a hash of their ranks; otherwise the first text of each
-// run of equal texts in a stable order is the first of them.
+// Texts the ranks know are grouped by a hash of their ranks; otherwise by their sort keys, each
+// run of equal keys in the given order led by its first text.
 std::vector<uint32_t> Collator::FirstEqualOf(const ItemTexts& items) const {
     CheckBatchSize(items.count);
     if (const AsciiRanks* ranks = impl_->RanksFor(items.count)) {
@@ -366,21 +253,14 @@ std::vector<uint32_t> Collator::FirstEqualOf(const ItemTexts& items) const {
             itemOf.push_back(static_cast<uint32_t>(i));
         }
     }
+    const SortKeys keys = impl_->KeysOf(present);
+    const std::vector<uint32_t> order = keys.Order(EqualTexts::kGivenOrder);
     std::vector<uint32_t> first(items.count, static_cast<uint32_t>(items.count));
-    const CollationOrder order = Order(present);
-    uint32_t runFirst = 0;
-    for (std::size_t k = 0; k < order.indexes.size(); ++k) {
-        const uint32_t item = itemOf[order.indexes[k]];
-        if (!order.equalToPrevious[k]) {
-            runFirst = item;  // the order is stable, so a run starts with its first text
-        }
-        first[item] = runFirst;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const bool startsRun = k == 0 || keys.Key(order[k - 1]) != keys.Key(order[k]);
+        first[itemOf[order[k]]] = startsRun ? itemOf[order[k]] : first[itemOf[order[k - 1]]];
     }
     return first;
-}
-
-int Collator::CompareKeys(std::string_view ka, std::string_view kb) noexcept {
-    return CompareBytes(ka, kb);
 }
 
 bool Collator::UsesIcu() const noexcept {

@@ -1,6 +1,7 @@
 #include "SortSupport.h"
 
 #include <cstring>
+#include <numeric>
 
 namespace vcl {
 namespace {
@@ -38,6 +39,17 @@ std::string FoldedKey(std::string_view s) {
     std::transform(s.begin(), s.end(), key.begin(),
                    [](char c) { return static_cast<char>(FoldAscii(c)); });
     return key;
+}
+
+std::vector<uint32_t> SortKeys::Order(EqualTexts equal) const {
+    std::vector<uint32_t> order(Count());
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    const bool latestFirst = equal == EqualTexts::kLatestFirst;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = CompareBytes(Key(a), Key(b));
+        return c < 0 || (c == 0 && (latestFirst ? a > b : a < b));
+    });
+    return order;
 }
 
 }  // namespace vcl

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "Prefetch.h"
 #include "vcl/Collation.h"
 
 // ICU-free pieces of the collator: byte comparisons, the ASCII-folded fallback, and a stable
@@ -63,9 +62,6 @@ inline uint64_t PrefixOf(std::string_view bytes, std::size_t word = 0) noexcept 
     return prefix;
 }
 
-// Where equal texts go in a sort: in the order given, or latest first.
-enum class EqualTexts { kGivenOrder, kLatestFirst };
-
 // The order of entries by the bytes of prefix both know, then by compare (three-way on two
 // entries).
 template <class Compare>
@@ -87,13 +83,12 @@ int ThreeWay(const SortEntry& a, const SortEntry& b, Compare& compare) {
 // its texts before the run is left to the full comparison.
 constexpr std::size_t kMaxRefinements = 16;
 
-// The order of entries: ThreeWay, the index breaking ties as equal says.
+// The order of entries: ThreeWay, equal texts latest first (the higher index first).
 template <class Compare>
-auto EntryLess(Compare& compare, EqualTexts equal) {
-    const bool latestFirst = equal == EqualTexts::kLatestFirst;
-    return [&compare, latestFirst](const SortEntry& a, const SortEntry& b) {
+auto EntryLess(Compare& compare) {
+    return [&compare](const SortEntry& a, const SortEntry& b) {
         const int c = ThreeWay(a, b, compare);
-        return c < 0 || (c == 0 && (latestFirst ? a.index > b.index : a.index < b.index));
+        return c < 0 || (c == 0 && a.index > b.index);
     };
 }
 
@@ -102,23 +97,18 @@ inline bool SameWords(const SortEntry& a, const SortEntry& b) {
 }
 
 template <class Compare, class Refine>
-void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth);
 
 // A run of entries with the same definite words is sorted by the next words of its texts, then
 // given back the words it had, which its neighbours are compared by.
 template <class Compare, class Refine>
-void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refine& refine,
-             std::size_t depth) {
-    constexpr std::size_t kAhead = 8;  // the texts lie anywhere in memory
+void SortRun(std::span<SortEntry> run, Compare& compare, Refine& refine, std::size_t depth) {
     const SortEntry words = run.front();
-    for (std::size_t k = 0; k < run.size(); ++k) {
-        if (k + kAhead < run.size()) {
-            PrefetchForRead(run[k + kAhead].text);
-        }
-        refine(run[k], depth + 1);
+    for (SortEntry& entry : run) {
+        refine(entry, depth + 1);
     }
-    SortRefining(run, compare, equal, refine, depth + 1);
+    SortRefining(run, compare, refine, depth + 1);
     for (SortEntry& entry : run) {
         std::copy(std::begin(words.prefix), std::end(words.prefix), entry.prefix);
         entry.known = kPrefixBytes;
@@ -132,9 +122,9 @@ void SortRun(std::span<SortEntry> run, Compare& compare, EqualTexts equal, Refin
 // of its text that follow its first depth * kPrefixBytes bytes, and their definite bytes in
 // known.
 template <class Compare, class Refine>
-void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equal, Refine& refine,
+void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth) {
-    const auto less = EntryLess(compare, equal);
+    const auto less = EntryLess(compare);
     if (depth >= kMaxRefinements || entries.size() < 2) {
         std::sort(entries.begin(), entries.end(), less);
         return;
@@ -154,7 +144,7 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equ
         if (next - run > 1 && ended) {
             std::sort(run, next, less);
         } else if (next - run > 1) {
-            SortRun(std::span<SortEntry>(run, next), compare, equal, refine, depth);
+            SortRun(std::span<SortEntry>(run, next), compare, refine, depth);
         }
         run = next;
     }
@@ -163,55 +153,48 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, EqualTexts equ
     std::inplace_merge(entries.begin(), definite, entries.end(), less);
 }
 
-// Sorts entries by ThreeWay, the index breaking ties as equal says.
+// Sorts entries by ThreeWay, equal texts latest first.
 template <class Compare, class Refine>
-void SortEntries(std::vector<SortEntry>& entries, Compare compare, EqualTexts equal,
-                 Refine refine) {
-    SortRefining(std::span<SortEntry>(entries), compare, equal, refine, 0);
+void SortEntries(std::vector<SortEntry>& entries, Compare compare, Refine refine) {
+    SortRefining(std::span<SortEntry>(entries), compare, refine, 0);
 }
 
-// A stable sort of entries, with the runs of equal texts marked.
-template <class Compare, class Refine>
-CollationOrder StableOrder(std::vector<SortEntry> entries, Compare compare, Refine refine) {
-    SortEntries(entries, compare, EqualTexts::kGivenOrder, refine);
-    CollationOrder order;
-    order.indexes.reserve(entries.size());
-    order.equalToPrevious.resize(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        order.indexes.push_back(entries[k].index);
-        order.equalToPrevious[k] = k > 0 && ThreeWay(entries[k - 1], entries[k], compare) == 0;
-    }
-    return order;
-}
-
-// Puts texts in the order of sorted entries: texts[k] becomes the old texts[entries[k].index],
-// and so do tags (empty, or one per text). The entries go first, so that the texts are held
-// twice only beside their indexes; the old texts are read in the new order, a few ahead, as they
-// lie anywhere in memory. Everything is allocated before anything moves.
-template <class T>
-void PermuteBySorted(std::vector<T>& texts, std::vector<uint32_t>& tags,
-                     std::vector<SortEntry>&& entries) {
+// The indexes of sorted entries, in their order; the entries go, so that they and what is
+// built from the order are not held at once.
+inline std::vector<uint32_t> OrderOf(std::vector<SortEntry>&& entries) {
     std::vector<uint32_t> order(entries.size());
     std::transform(entries.begin(), entries.end(), order.begin(),
                    [](const SortEntry& entry) { return entry.index; });
     std::vector<SortEntry>().swap(entries);
-    constexpr std::size_t kAhead = 16;
-    std::vector<T> sorted;
-    sorted.reserve(texts.size());
-    std::vector<uint32_t> sortedTags;
-    sortedTags.reserve(tags.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) {
-            PrefetchForRead(&texts[order[k + kAhead]]);
-        }
-        sorted.push_back(std::move(texts[order[k]]));
-    }
-    texts.swap(sorted);
-    if (!tags.empty()) {
-        std::transform(order.begin(), order.end(), std::back_inserter(sortedTags),
-                       [&](uint32_t index) { return tags[index]; });
-        tags.swap(sortedTags);
-    }
+    return order;
 }
+
+// Where equal texts go in a sort: in the order given, or latest first.
+enum class EqualTexts { kGivenOrder, kLatestFirst };
+
+// The sort keys of a batch of texts, one after another in one buffer: keys that compare as
+// unsigned bytes the way their texts collate.
+class SortKeys {
+public:
+    // Adds the next text's key: append(key) appends it to the string it is given.
+    template <class AppendKey>
+    void Add(AppendKey append) {
+        append(bytes_);
+        ends_.push_back(bytes_.size());
+    }
+
+    std::size_t Count() const { return ends_.size(); }
+    std::string_view Key(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(start, ends_[i] - start);
+    }
+
+    // The keys' indexes ascending by key, equal keys as equal says.
+    std::vector<uint32_t> Order(EqualTexts equal) const;
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+};
 
 }  // namespace vcl

@@ -10,36 +10,7 @@
 namespace vcl {
 namespace {
 
-// Where a line's first "=" is, or none. A byte search is exact: in UTF-8 and the East-Asian
-// double-byte codesets an "=" byte is never part of a multi-byte character.
-uint32_t NameSizeOf(std::string_view line, uint32_t none) {
-    const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? none : static_cast<uint32_t>(equals);
-}
-
-// The lines' bytes in one buffer of their own, and views of them there.
-std::pair<std::shared_ptr<const std::string>, std::vector<std::string_view>> CopyOf(
-    std::span<const std::string_view> lines) {
-    std::size_t bytes = 0;
-    for (std::string_view line : lines) {
-        bytes += line.size();
-    }
-    auto copy = std::make_shared<std::string>();
-    copy->reserve(bytes);
-    for (std::string_view line : lines) {
-        copy->append(line);
-    }
-    std::vector<std::string_view> views;
-    views.reserve(lines.size());
-    std::size_t at = 0;
-    for (std::string_view line : lines) {
-        views.push_back(std::string_view(*copy).substr(at, line.size()));
-        at += line.size();
-    }
-    return {std::move(copy), std::move(views)};
-}
-
-// How far ahead, in rows, a walk in list order fetches the lines its values come from.
+// How far ahead, in the sorted order, the lines are fetched: they lie anywhere in memory.
 constexpr std::size_t kLineAhead = 16;
 
 }  // namespace
@@ -53,75 +24,56 @@ std::string_view TStringList::Strings(int i) const {
     return lines_[static_cast<std::size_t>(i)].View();
 }
 
-std::vector<TStringList::Line> TStringList::LinesOf(std::span<const std::string_view> views,
-                                                    std::span<const uint32_t> nameSizes) {
-    std::vector<Line> lines;
-    lines.reserve(views.size());
-    for (std::size_t k = 0; k < views.size(); ++k) {
-        if (views[k].size() >= kNoName) {
-            throw Exception("Line too long");
-        }
-        const uint32_t nameSize = nameSizes.empty() ? NameSizeOf(views[k], kNoName) : nameSizes[k];
-        lines.push_back({views[k].data(), static_cast<uint32_t>(views[k].size()), nameSize});
+// Where a line's first "=" is, or kNoName. A byte search is exact: in UTF-8 and the East-Asian
+// double-byte codesets an "=" byte is never part of a multi-byte character.
+uint32_t TStringList::CheckedNameSize(std::string_view line) {
+    if (line.size() >= kNoName) {
+        throw Exception("Line too long");
     }
-    return lines;
+    const std::size_t equals = line.find('=');
+    return equals == std::string_view::npos ? kNoName : static_cast<uint32_t>(equals);
 }
 
 void TStringList::AddStrings(std::span<const std::string_view> lines) {
-    auto [copy, views] = CopyOf(lines);
-    Add(std::move(views), std::move(copy), true);
-}
-
-void TStringList::AddStrings(std::vector<std::string_view> lines,
-                             std::shared_ptr<const void> owner) {
-    const bool held = std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
-    Add(std::move(lines), std::move(owner), !held);
-}
-
-void TStringList::Add(std::vector<std::string_view> lines, std::shared_ptr<const void> owner,
-                      bool ownerIsNew) {
     if (lines.empty()) {
         return;
     }
-    const bool newOwner = owner && ownerIsNew;
-    if (newOwner) {
-        owners_.push_back(std::move(owner));
-    }
-    try {
-        AddShared(std::move(lines));
-    } catch (...) {
-        if (newOwner) {
-            owners_.pop_back();
+    if (sorted_) {
+        AddSorted(lines);
+    } else {
+        std::vector<Line> added;
+        added.reserve(lines.size());
+        for (const std::string_view line : lines) {
+            added.push_back({line, CheckedNameSize(line)});
         }
-        throw;
+        if (lines_.empty()) {
+            lines_.swap(added);  // a reload fills an empty list
+        } else {
+            lines_.insert(lines_.end(), added.begin(), added.end());
+        }
     }
     firstWithName_.clear();
-}
-
-void TStringList::AddShared(std::vector<std::string_view> lines) {
-    if (sorted_) {
-        AddSorted(std::move(lines));
-        return;
-    }
-    std::vector<Line> added = LinesOf(lines, {});
-    if (lines_.empty()) {
-        lines_.swap(added);  // a reload fills an empty list
-    } else {
-        lines_.insert(lines_.end(), added.begin(), added.end());
-    }
 }
 
 // Sorted with equal lines latest first, the lines stand as sequential insertion leaves them
 // among themselves. Each then goes before the first present line not less than it. Everything
 // that compares happens before a present line moves. The names are found in the given order,
-// where the lines lie one after another, and travel with them through the sort.
-void TStringList::AddSorted(std::vector<std::string_view> lines) {
+// where the lines lie one after another.
+void TStringList::AddSorted(std::span<const std::string_view> lines) {
     std::vector<uint32_t> nameSizes(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        nameSizes[k] = NameSizeOf(lines[k], kNoName);
+        nameSizes[k] = CheckedNameSize(lines[k]);
     }
-    collator_->SortLatestFirst(lines, nameSizes);
-    std::vector<Line> sorted = LinesOf(lines, nameSizes);
+    const std::vector<uint32_t> order = collator_->OrderLatestFirst(lines);
+    std::vector<Line> sorted;
+    sorted.reserve(lines.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kLineAhead < order.size()) {
+            PrefetchForRead(&lines[order[k + kLineAhead]]);
+            PrefetchForRead(&nameSizes[order[k + kLineAhead]]);
+        }
+        sorted.push_back({lines[order[k]], nameSizes[order[k]]});
+    }
     if (lines_.empty()) {
         lines_.swap(sorted);
         return;
@@ -143,7 +95,6 @@ void TStringList::AddSorted(std::vector<std::string_view> lines) {
 // The memory goes with the lines: a reload does not hold the old list's beside the new one.
 void TStringList::Clear() {
     std::vector<Line>().swap(lines_);
-    owners_.clear();
     std::vector<uint32_t>().swap(firstWithName_);
 }
 
@@ -154,48 +105,20 @@ std::string_view TStringList::Names(int i) const {
                                     : std::string_view(line.data, line.nameSize);
 }
 
-// Everything after the first "=" of a line that has one. Equal names can differ in byte
-// length (a precomposed letter and its decomposed form, a ligature, the Kelvin sign), so the
-// value is cut after the line's own separator, never at the length of the name asked for.
-std::string_view TStringList::Values(std::string_view name) const {
-    for (const Line& line : lines_) {
-        if (line.nameSize != kNoName &&
-            collator_->Compare(std::string_view(line.data, line.nameSize), name) == 0) {
-            return line.View().substr(line.nameSize + 1);
-        }
-    }
-    return {};
-}
-
+// The value is cut after the matching line's own separator, never at the length of the name
+// asked for: equal names can differ in byte length (a precomposed letter and its decomposed
+// form, a ligature, the Kelvin sign).
 std::string_view TStringList::ValueForNameOf(int i) const {
     static_cast<void>(Strings(i));  // throws for an index out of bounds
     if (firstWithName_.size() != lines_.size()) {
         BuildNameIndex();
     }
-    FetchAhead(static_cast<std::size_t>(i));
     const uint32_t first = firstWithName_[static_cast<std::size_t>(i)];
     if (first == kNoLine) {
         return {};
     }
     const Line& line = lines_[first];
     return line.View().substr(line.nameSize + 1);  // a line with a name has an "=" after it
-}
-
-// A grid fill walks the rows in order, and a row's value is often in a line far away: the lines
-// that the rows a little further on will need are fetched meanwhile.
-void TStringList::FetchAhead(std::size_t i) const {
-    if (const std::size_t next = i + kLineAhead; next < lines_.size()) {
-        if (const uint32_t first = firstWithName_[next]; first != kNoLine) {
-            PrefetchForRead(&lines_[first]);
-        }
-    }
-}
-
-std::shared_ptr<const void> TStringList::Storage() const {
-    if (owners_.size() <= 1) {
-        return owners_.empty() ? nullptr : owners_.front();
-    }
-    return std::make_shared<const std::vector<std::shared_ptr<const void>>>(owners_);
 }
 
 // The names are grouped once, in list order; a line without "=" asks for the empty name.

@@ -29,6 +29,31 @@ void ThrowIcuFailure(const char* what, UErrorCode error) {
     throw Exception(message);
 }
 
+CollatorHandle OpenCollator(const std::string& language, UColAttributeValue strength) {
+    UErrorCode error = U_ZERO_ERROR;
+    CollatorHandle collator(ucol_open(language.c_str(), &error));
+    ucol_setAttribute(collator.get(), UCOL_STRENGTH, strength, &error);
+    ucol_setAttribute(collator.get(), UCOL_CASE_LEVEL, UCOL_OFF, &error);
+    return U_FAILURE(error) ? nullptr : std::move(collator);
+}
+
+ConverterHandle OpenConverter(const std::string& codeset) {
+    UErrorCode error = U_ZERO_ERROR;
+    ConverterHandle converter(ucnv_open(codeset.c_str(), &error));
+    if (error == U_MEMORY_ALLOCATION_ERROR) {
+        throw std::bad_alloc();
+    }
+    return U_FAILURE(error) ? nullptr : std::move(converter);
+}
+
+SetHandle OpenEmptySet() {
+    SetHandle set(uset_openEmpty());
+    if (!set) {
+        throw std::bad_alloc();
+    }
+    return set;
+}
+
 int Collate(const UCollator* collator, std::u16string_view a, std::u16string_view b) {
     UErrorCode error = U_ZERO_ERROR;
     const UCollationResult result = icu::Collator::fromUCollator(collator)->compare(
@@ -44,6 +69,27 @@ int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view 
         icu::StringPiece(b.data(), IcuLength(b.size())), error);
     CheckIcu("Collating", error);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+// ucol_getSortKey tells the length it needs when the room is too short, and 0 when it fails.
+void AppendSortKey(const UCollator* collator, std::u16string_view text, std::string& key) {
+    const std::size_t before = key.size();
+    const int32_t length = IcuLength(text.size());
+    int32_t room = IcuLength(2 * text.size() + 16);
+    for (;;) {
+        key.resize(before + static_cast<std::size_t>(room));
+        const int32_t n = ucol_getSortKey(collator, text.data(), length,
+                                          reinterpret_cast<uint8_t*>(key.data() + before), room);
+        if (n <= 0) {
+            key.resize(before);
+            throw Exception("ICU could not build a sort key");
+        }
+        if (n <= room) {
+            key.resize(before + static_cast<std::size_t>(n));
+            return;
+        }
+        room = n;
+    }
 }
 
 bool IsValidUtf8(std::string_view bytes) noexcept {

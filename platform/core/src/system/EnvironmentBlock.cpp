@@ -25,6 +25,16 @@ EnvironmentBlock::EnvironmentBlock(std::string_view bytes, std::shared_ptr<const
 
 namespace {
 
+// Calls visit for each string of bytes, as Strings() takes them apart.
+template <class F>
+void ForEachString(std::string_view bytes, F&& visit) {
+    while (!bytes.empty() && bytes.front() != '\0') {
+        const std::string_view s = bytes.substr(0, bytes.find('\0'));
+        visit(s);
+        bytes.remove_prefix(std::min(bytes.size(), s.size() + 1));
+    }
+}
+
 // The environment is an array of strings, not a block: exec accepts an empty string among
 // them, which holds no variable. Left in, it would end the block before the strings after it.
 void AppendString(std::string& bytes, std::string_view s) {
@@ -146,10 +156,10 @@ EnvironmentBlock EnvironmentBlock::FromStrings(const std::vector<std::string>& s
 
 std::vector<std::string_view> EnvironmentBlock::Strings() const {
     std::size_t count = 0;
-    ForEachEnvironmentString(bytes_, [&](std::string_view) { ++count; });
+    ForEachString(bytes_, [&](std::string_view) { ++count; });
     std::vector<std::string_view> strings;
     strings.reserve(count);
-    ForEachEnvironmentString(bytes_, [&](std::string_view s) { strings.push_back(s); });
+    ForEachString(bytes_, [&](std::string_view s) { strings.push_back(s); });
     return strings;
 }
 

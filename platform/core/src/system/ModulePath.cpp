@@ -44,12 +44,7 @@ std::string ModuleFileName() {
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext) {
-#ifdef _WIN32
-    constexpr std::string_view kSeparators = "\\/:";
-#else
-    constexpr std::string_view kSeparators = "/";
-#endif
-    const std::size_t separator = path.find_last_of(kSeparators);
+    const std::size_t separator = path.rfind('/');
     const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
     const std::size_t dot = path.rfind('.');
     const std::size_t stem = dot != std::string_view::npos && dot >= nameStart ? dot : path.size();

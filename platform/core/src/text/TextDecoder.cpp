@@ -1,6 +1,5 @@
 #include "vcl/TextDecoder.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -15,11 +14,6 @@ namespace vcl {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
 
 void AppendUtf8(std::string_view s, std::u16string& text, std::string& invalid) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
@@ -118,13 +112,10 @@ TextDecoder::TextDecoder(std::string_view codeset) : impl_(std::make_unique<Impl
     if (codeset.empty()) {
         return;
     }
+    ConverterHandle converter = OpenConverter(std::string(codeset));
     UErrorCode error = U_ZERO_ERROR;
-    ConverterHandle converter(ucnv_open(std::string(codeset).c_str(), &error));
-    if (error == U_MEMORY_ALLOCATION_ERROR) {
-        throw std::bad_alloc();
-    }
-    const char* name = U_SUCCESS(error) ? ucnv_getName(converter.get(), &error) : nullptr;
-    if (U_FAILURE(error)) {
+    const char* name = converter ? ucnv_getName(converter.get(), &error) : nullptr;
+    if (!converter || U_FAILURE(error)) {
         impl_->knowsCodeset = false;
     } else if (std::string_view(name) != "UTF-8") {
         impl_->converter = std::move(converter);

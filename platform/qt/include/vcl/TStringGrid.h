@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,14 +41,14 @@ public:
     void SetRowCount(int count);
 
     // col 0..ColCount-1, row 0..RowCount-1, else vcl::Exception. Row 0 is the header. A cell
-    // never written, or dropped with its row, is empty.
+    // never written, or dropped with its row, is empty. A text of 2 GiB or more throws
+    // vcl::Exception.
     std::string Cells(int col, int row) const;
-    void SetCells(int col, int row, std::string text);
-    // The same without a copy: the cell refers to text, whose bytes owner keeps alive unchanged
-    // (a null owner: bytes that live as long as the program), and the grid holds owner while any
-    // cell refers to it. For large fills from texts held elsewhere.
-    void SetCells(int col, int row, std::string_view text,
-                  const std::shared_ptr<const void>& owner);
+    void SetCells(int col, int row, std::string_view text);
+    // The same without a copy, for large fills from texts held elsewhere: the cell refers to
+    // text's bytes, which the caller keeps alive and unchanged until the cell is set anew or its
+    // row or column goes.
+    void SetCellsView(int col, int row, std::string_view text);
 
     // The width is kept as given, zero or negative included; the view shows no less than nothing.
     int ColWidths(int col) const;

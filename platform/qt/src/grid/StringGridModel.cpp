@@ -4,13 +4,16 @@
 #include "vcl/VisibleText.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vcl {
 
-StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent), stores_(1) {}
+StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-StringGridModel::~StringGridModel() = default;
+StringGridModel::~StringGridModel() {
+    for (Column& column : columns_) {
+        ReleaseFrom(column, 0);
+    }
+}
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(dataRows_);
@@ -33,11 +36,12 @@ QVariant textFor(std::string_view cell, int role) {
     }
 }
 
-// A cell counts its bytes in 32 bits.
-void checkedSize(std::size_t size) {
-    if (size > std::numeric_limits<uint32_t>::max()) {
+// A cell counts its bytes in 31 bits.
+uint32_t checkedSize(std::size_t size) {
+    if (size >= std::size_t{1} << 31) {
         throw Exception("Text too long for a grid cell");
     }
+    return uint32_t(size);
 }
 
 }  // namespace
@@ -103,30 +107,29 @@ std::string_view StringGridModel::Cell(int col, int row) const {
     return std::size_t(row) < column.size() ? column[std::size_t(row)].View() : std::string_view();
 }
 
-void StringGridModel::SetCell(int col, int row, std::string text) {
-    if (Cell(col, row) == text) {
+// An empty text needs no copy; an equal copy is kept.
+void StringGridModel::SetCellCopy(int col, int row, std::string_view text) {
+    if (text.empty()) {
+        SetCellView(col, row, text);
         return;
     }
     CellText& cell = CellAt(col, row);
-    if (text.empty()) {
-        Place(cell, row, {});
+    if ((cell.size & kOwnCopy) != 0 && cell.View() == text) {
         return;
     }
-    checkedSize(text.size());
-    auto owned = std::make_shared<const std::string>(std::move(text));
-    const std::string_view bytes(*owned);
-    Place(cell, row, {bytes.data(), uint32_t(bytes.size()), NewStore(std::move(owned))});
+    const uint32_t size = checkedSize(text.size());
+    char* copy = new char[size];
+    std::copy(text.begin(), text.end(), copy);
+    Place(cell, row, {copy, size | kOwnCopy});
 }
 
-void StringGridModel::SetCell(int col, int row, std::string_view text,
-                              const std::shared_ptr<const void>& owner) {
-    CellText& cell = CellAt(col, row);
-    if (text.empty()) {
-        Place(cell, row, {});
+// An empty cell never written stays unwritten.
+void StringGridModel::SetCellView(int col, int row, std::string_view text) {
+    const uint32_t size = checkedSize(text.size());
+    if (size == 0 && Cell(col, row).empty()) {
         return;
     }
-    checkedSize(text.size());
-    Place(cell, row, {text.data(), uint32_t(text.size()), SharedStore(owner)});
+    Place(CellAt(col, row), row, {size == 0 ? nullptr : text.data(), size});
 }
 
 // Room for every row at the column's first write beyond it, as a fill writes them all; room
@@ -140,72 +143,19 @@ StringGridModel::CellText& StringGridModel::CellAt(int col, int row) {
     return column[std::size_t(row)];
 }
 
-// The new text is counted before the old one is let go, in case both are in the same store.
-// Equal bytes from another owner still replace the old ones, so that the old owner can go.
 void StringGridModel::Place(CellText& cell, int row, CellText text) {
     const bool changed = cell.View() != text.View();
-    if (text.store != 0) {
-        ++stores_[text.store].cells;
-    }
     Release(cell);
     cell = text;
     if (changed) {
-        markChanged(row);
+        MarkChanged(row);
     }
-}
-
-// A fill sets its cells from one owner after another, so the last one is looked up first.
-uint32_t StringGridModel::SharedStore(const std::shared_ptr<const void>& owner) {
-    if (!owner) {
-        return 0;
-    }
-    if (lastShared_ != 0 && stores_[lastShared_].owner == owner) {
-        return lastShared_;
-    }
-    if (const auto found = sharedStores_.find(owner.get()); found != sharedStores_.end()) {
-        return lastShared_ = found->second;
-    }
-    const uint32_t store = NewStore(owner);
-    try {
-        sharedStores_.emplace(owner.get(), store);
-    } catch (...) {
-        FreeStore(store);
-        throw;
-    }
-    return lastShared_ = store;
-}
-
-// Every store can be freed again without asking for memory.
-uint32_t StringGridModel::NewStore(std::shared_ptr<const void> owner) {
-    if (freeStores_.empty()) {
-        freeStores_.reserve(stores_.size() + 1);
-        stores_.push_back({std::move(owner), 0});
-        return uint32_t(stores_.size() - 1);
-    }
-    const uint32_t store = freeStores_.back();
-    freeStores_.pop_back();
-    stores_[store] = {std::move(owner), 0};
-    return store;
-}
-
-void StringGridModel::FreeStore(uint32_t store) {
-    stores_[store].owner.reset();
-    if (lastShared_ == store) {
-        lastShared_ = 0;
-    }
-    freeStores_.push_back(store);
 }
 
 void StringGridModel::Release(const CellText& cell) {
-    if (cell.store == 0 || --stores_[cell.store].cells > 0) {
-        return;
+    if (cell.size & kOwnCopy) {
+        delete[] cell.data;
     }
-    const void* owner = stores_[cell.store].owner.get();
-    if (const auto found = sharedStores_.find(owner);
-        found != sharedStores_.end() && found->second == cell.store) {
-        sharedStores_.erase(found);
-    }
-    FreeStore(cell.store);
 }
 
 // Drops the cells from row first on, and the room they took.
@@ -217,7 +167,7 @@ void StringGridModel::ReleaseFrom(Column& column, std::size_t first) {
     column.shrink_to_fit();  // a shorter list's fill reserves afresh
 }
 
-void StringGridModel::markChanged(int row) {
+void StringGridModel::MarkChanged(int row) {
     if (row == 0) {
         headerDirty_ = true;
     } else {

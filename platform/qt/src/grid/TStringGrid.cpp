@@ -151,15 +151,14 @@ std::string TStringGrid::Cells(int col, int row) const {
     return std::string(model_->Cell(col, row));
 }
 
-void TStringGrid::SetCells(int col, int row, std::string text) {
+void TStringGrid::SetCells(int col, int row, std::string_view text) {
     checkCell(col, row);
-    model_->SetCell(col, row, std::move(text));
+    model_->SetCellCopy(col, row, text);
 }
 
-void TStringGrid::SetCells(int col, int row, std::string_view text,
-                           const std::shared_ptr<const void>& owner) {
+void TStringGrid::SetCellsView(int col, int row, std::string_view text) {
     checkCell(col, row);
-    model_->SetCell(col, row, text, owner);
+    model_->SetCellView(col, row, text);
 }
 
 int TStringGrid::ColWidths(int col) const {
