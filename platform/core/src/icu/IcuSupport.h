@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unicode/ubidi.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/uset.h>
@@ -27,6 +28,7 @@ struct IcuCloser {
 using CollatorHandle = std::unique_ptr<UCollator, IcuCloser<ucol_close>>;
 using ConverterHandle = std::unique_ptr<UConverter, IcuCloser<ucnv_close>>;
 using SetHandle = std::unique_ptr<USet, IcuCloser<uset_close>>;
+using BidiHandle = std::unique_ptr<UBiDi, IcuCloser<ubidi_close>>;
 
 // size as ICU takes a length. Throws vcl::Exception("Text too long for ICU") from 2 GiB on.
 int32_t IcuLength(std::size_t size);

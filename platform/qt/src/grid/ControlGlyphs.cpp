@@ -1,7 +1,7 @@
 #include "ControlGlyphs.h"
 
-#include "BidiRuns.h"
 #include "text/CodePoints.h"
+#include "vcl/BidiRuns.h"
 #include "vcl/VisibleText.h"
 
 #include <QFontMetrics>

@@ -1,10 +1,11 @@
-#include "BidiRuns.h"
+#include "vcl/BidiRuns.h"
 
 #include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <climits>
-#include <memory>
+
+#include "icu/IcuSupport.h"
 
 namespace vcl {
 namespace {
@@ -15,10 +16,6 @@ constexpr UBiDiLevel kLeftToRightLine = 0;
 bool mayReadRightToLeft(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0590; });
 }
-
-struct BidiCloser {
-    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
-};
 
 }  // namespace
 
@@ -32,7 +29,7 @@ std::vector<BidiRun> VisualRuns(std::u16string_view text) {
     }
     const auto length = int32_t(text.size());
     UErrorCode error = U_ZERO_ERROR;
-    const std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(length, 0, &error));
+    const BidiHandle bidi(ubidi_openSized(length, 0, &error));
     ubidi_setPara(bidi.get(), text.data(), length, kLeftToRightLine, nullptr, &error);
     const int32_t count = ubidi_countRuns(bidi.get(), &error);
     if (U_FAILURE(error)) {
