@@ -5,11 +5,10 @@
 
 namespace vcl {
 
-// A message box that comes up with its whole frame, title bar included, centred on the primary
-// screen at the size it shows with (never above or left of the screen), and wide enough for the
-// window manager to draw its whole caption. The frame is the one the window manager announces
-// before the box is mapped; where it announces none, or another than it then draws, the box is
-// centred once more when it first appears.
+// A message box that comes up with its whole frame centred on the primary screen at the size it
+// shows with (see FrameCentring.h), and wide enough for the window manager to draw its whole
+// caption. Where the frame expected is not the one the window manager then draws, the box is
+// fitted and centred once more when it first appears.
 class CentredMessageBox : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& caption, const QString& text);
@@ -19,12 +18,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QMargins ExpectedFrame() const;
     void FitCaption();
-    void CentreOnScreen();
 
-    QMargins frame_;             // the frame the box is fitted and centred with
-    bool frameChecked_ = false;  // the frame drawn was held against frame_ once
+    QMargins frame_;              // the frame the box is fitted and centred with
+    bool firstPaintDue_ = false;  // shown, and not yet painted: its frame is not yet checked
 };
 
 }  // namespace vcl
