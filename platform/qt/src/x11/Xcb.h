@@ -28,8 +28,9 @@ template <class T>
 using XcbReply = std::unique_ptr<T, FreeXcbReply>;
 
 // The reply to the request of cookie, waited for (replyOf is the request's xcb_..._reply). Empty
-// when the server answered with an error: the error is dropped here, where the toolkit would
-// report it as a fault of its own, though a window of another client may simply have gone.
+// when the server answered with an error, which is dropped here: xcb would otherwise hand it to
+// the toolkit's event queue, which takes it for a fault of its own, though a window of another
+// client may simply have gone.
 template <class T, class Cookie>
 XcbReply<T> AwaitReply(T* (*replyOf)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
                        xcb_connection_t* connection, Cookie cookie) {
