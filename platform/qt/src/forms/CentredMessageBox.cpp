@@ -12,8 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <optional>
-#include <utility>
 
 namespace vcl {
 namespace {
@@ -53,38 +51,38 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
         QMessageBox::showEvent(event);
         return;
     }
-    frame_ = ExpectedFrame(*this);
-    firstPaintDue_ = true;
-    FitCaption();
+    expectedFrame_ = ExpectedFrame(*this);
+    FitCaption(*expectedFrame_);
     QMessageBox::showEvent(event);
-    CentreOnScreen(*this, frame_);
+    CentreOnScreen(*this, *expectedFrame_);
 }
 
 void CentredMessageBox::paintEvent(QPaintEvent* event) {
     QMessageBox::paintEvent(event);
-    if (!std::exchange(firstPaintDue_, false)) {
+    if (!expectedFrame_) {
         return;
     }
-    if (const std::optional<QMargins> drawn = FrameOtherThan(*this, frame_)) {
-        frame_ = *drawn;
-        QTimer::singleShot(0, this, [this] {
-            FitCaption();
+    const std::optional<QMargins> drawn = FrameOtherThan(*this, *expectedFrame_);
+    expectedFrame_.reset();
+    if (drawn) {
+        QTimer::singleShot(0, this, [this, frame = *drawn] {
+            FitCaption(frame);
             QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
-            CentreOnScreen(*this, frame_);
+            CentreOnScreen(*this, frame);
         });
     }
 }
 
 // The message box takes the least width its layout allows, and its row of buttons spans the
 // layout: the row's minimum widens the box, never beyond the screen, whenever it lays itself out.
-void CentredMessageBox::FitCaption() {
+void CentredMessageBox::FitCaption(const QMargins& frame) {
     auto* buttons = findChild<QDialogButtonBox*>();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (buttons == nullptr || layout() == nullptr || screen == nullptr) {
         return;
     }
-    const int widest = screen->geometry().width() - frame_.left() - frame_.right();
-    const int wanted = std::min(captionWidth(windowTitle(), frame_), widest);
+    const int widest = screen->geometry().width() - frame.left() - frame.right();
+    const int wanted = std::min(captionWidth(windowTitle(), frame), widest);
     const QMargins around = layout()->contentsMargins() + contentsMargins();
     buttons->setMinimumWidth(wanted - around.left() - around.right());
 }

@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <QMessageBox>
 
+#include <optional>
+
 namespace vcl {
 
 // A message box that comes up with its whole frame centred on the primary screen at the size it
@@ -18,10 +20,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void FitCaption();
+    void FitCaption(const QMargins& frame);
 
-    QMargins frame_;              // the frame the box is fitted and centred with
-    bool firstPaintDue_ = false;  // shown, and not yet painted: its frame is not yet checked
+    // Set while the box waits for its first paint; holds the frame it was centred with.
+    std::optional<QMargins> expectedFrame_;
 };
 
 }  // namespace vcl
