@@ -9,7 +9,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -59,18 +58,11 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
 
 void CentredMessageBox::paintEvent(QPaintEvent* event) {
     QMessageBox::paintEvent(event);
-    if (!expectedFrame_) {
-        return;
-    }
-    const std::optional<QMargins> drawn = FrameOtherThan(*this, *expectedFrame_);
-    expectedFrame_.reset();
-    if (drawn) {
-        QTimer::singleShot(0, this, [this, frame = *drawn] {
-            FitCaption(frame);
-            QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
-            CentreOnScreen(*this, frame);
-        });
-    }
+    CheckFrameAtFirstPaint(*this, expectedFrame_, [this](const QMargins& frame) {
+        FitCaption(frame);
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        CentreOnScreen(*this, frame);
+    });
 }
 
 // The message box takes the least width its layout allows, and its row of buttons spans the

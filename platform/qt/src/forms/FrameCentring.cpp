@@ -4,10 +4,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -51,12 +53,18 @@ void CentreOnScreen(QWidget& window, const QMargins& frame) {
     window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window.size()));
 }
 
-std::optional<QMargins> FrameOtherThan(const QWidget& window, const QMargins& expected) {
-    const QMargins drawn = drawnFrame(window);
-    if (drawn.isNull() || drawn == expected) {
-        return std::nullopt;
+void CheckFrameAtFirstPaint(QWidget& window, std::optional<QMargins>& expected,
+                            std::function<void(const QMargins&)> centreAgain) {
+    if (!expected) {
+        return;
     }
-    return drawn;
+    const QMargins drawn = drawnFrame(window);
+    const bool redrawn = !drawn.isNull() && drawn != *expected;
+    expected.reset();
+    if (redrawn) {
+        QTimer::singleShot(0, &window,
+                           [centreAgain = std::move(centreAgain), drawn] { centreAgain(drawn); });
+    }
 }
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -23,8 +24,10 @@ QMargins ExpectedFrame(const QWidget& window);
 // box over another shares its centre and a small one never reaches a panel at an edge.
 void CentreOnScreen(QWidget& window, const QMargins& frame);
 
-// The frame the window manager drew around window, where it drew one and it is another than
-// expected; nothing otherwise.
-std::optional<QMargins> FrameOtherThan(const QWidget& window, const QMargins& expected);
+// At a paint of window, which was centred with the frame expected and waits for its first paint
+// while expected holds it: ends the wait and, where the window manager drew another frame, calls
+// centreAgain with that frame from the event loop.
+void CheckFrameAtFirstPaint(QWidget& window, std::optional<QMargins>& expected,
+                            std::function<void(const QMargins&)> centreAgain);
 
 }  // namespace vcl

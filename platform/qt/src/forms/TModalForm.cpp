@@ -6,7 +6,6 @@
 
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QTimer>
 
 namespace vcl {
 
@@ -50,14 +49,8 @@ void TModalForm::showEvent(QShowEvent* event) {
 
 void TModalForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (!expectedFrame_) {
-        return;
-    }
-    const std::optional<QMargins> drawn = FrameOtherThan(*this, *expectedFrame_);
-    expectedFrame_.reset();
-    if (drawn) {
-        QTimer::singleShot(0, this, [this, frame = *drawn] { CentreOnScreen(*this, frame); });
-    }
+    CheckFrameAtFirstPaint(*this, expectedFrame_,
+                           [this](const QMargins& frame) { CentreOnScreen(*this, frame); });
 }
 
 }  // namespace vcl
