@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -105,8 +106,32 @@ void MapWatcher::WatchCreated(const void* generic) {
     if (created->parent == root_ && created->override_redirect == 0) {
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, created->window, XCB_CW_EVENT_MASK, &mask);
+        unconfirmed_.push_back(
+            {created->window, xcb_get_window_attributes(connection_, created->window).sequence});
         xcb_flush(connection_);
     }
+}
+
+// The server answers in order: a window that the answer finds unmapped reports its map later.
+std::optional<MapWatcher::Map> MapWatcher::MappedBeforeWatched(pid_t pid) {
+    for (auto watched = unconfirmed_.begin(); watched != unconfirmed_.end();) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(connection_, watched->request, &reply, &error) == 0) {
+            ++watched;
+            continue;
+        }
+        const Owned<xcb_get_window_attributes_reply_t> attributes(
+            static_cast<xcb_get_window_attributes_reply_t*>(reply));
+        std::free(error);  // the window is gone already
+        const std::uint32_t window = watched->window;
+        watched = unconfirmed_.erase(watched);
+        if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED &&
+            WindowPid(window) == static_cast<std::uint32_t>(pid)) {
+            return Map{window, Clock::now()};
+        }
+    }
+    return std::nullopt;
 }
 
 MapWatcher::Map MapWatcher::AwaitMapOf(pid_t pid, Clock::time_point deadline) {
@@ -118,6 +143,9 @@ MapWatcher::Map MapWatcher::AwaitMapOf(pid_t pid, Clock::time_point deadline) {
             if (IsMapOf(pid, event.get())) {
                 return {reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window, at};
             }
+        }
+        if (const std::optional<Map> map = MappedBeforeWatched(pid)) {
+            return *map;
         }
         if (xcb_connection_has_error(connection_) != 0) {
             throw std::runtime_error("the connection to the X display broke");

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -14,7 +16,8 @@ namespace bench {
 // server reports each map of a child of the root window, as it happens, to a client that
 // listens for the root's substructure. A window manager maps a client's window inside a frame
 // of its own, which the root does not report; so every window created on the root is also
-// watched for its own map.
+// watched for its own map, and asked whether it was mapped before the watch began: on a loaded
+// machine the window manager may map a window before the watcher has read of its creation.
 class MapWatcher {
 public:
     using Clock = std::chrono::steady_clock;
@@ -28,7 +31,7 @@ public:
 
     struct Map {
         std::uint32_t window = 0;
-        Clock::time_point at;  // when its MapNotify was read
+        Clock::time_point at;  // when its MapNotify was read, or it was found mapped
     };
 
     // Waits for a top-level window of process pid (by its _NET_WM_PID) to be mapped; maps of other
@@ -45,12 +48,20 @@ private:
     std::uint32_t WindowPid(std::uint32_t window);
     bool IsMapOf(pid_t pid, const void* event);
     void WatchCreated(const void* event);
+    std::optional<Map> MappedBeforeWatched(pid_t pid);
 
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     std::uint32_t pidAtom_ = 0;
     std::uint32_t nameAtom_ = 0;
     std::uint32_t utf8Atom_ = 0;
+    // Windows watched whose state when the watch began is still to be read: the window and the
+    // sequence number of the request for its attributes.
+    struct Unconfirmed {
+        std::uint32_t window;
+        unsigned int request;
+    };
+    std::vector<Unconfirmed> unconfirmed_;
 };
 
 }  // namespace bench

@@ -120,8 +120,13 @@ StartUpTimes CompareStartUp(const StartUpPlan& plan) {
     const std::vector<std::string> environment = ChildEnvironment(display.Name(), sandbox);
     MapWatcher watcher(display.Name());
     StartUpTimes times;
+    // Beside the program, named as it is with the extension .ini.
+    const fs::path settings = fs::path(program).replace_extension(".ini");
     const auto time = [&](const std::string& path) {
         const std::vector<std::string> none;
+        if (plan.firstStarts && path == program) {
+            fs::remove(settings);
+        }
         return MillisecondsToWindow(watcher, path, path == minimal ? plan.minimalArguments : none,
                                     environment, sandbox.work);
     };

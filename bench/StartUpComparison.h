@@ -13,6 +13,10 @@ struct StartUpPlan {
     int warmUpRounds = 2;            // starts of each made first and not counted
     bool withWindowManager = false;  // openbox on the X server, as on a desktop
     std::vector<std::string> minimalArguments = {};  // after its own name
+    // The settings file that the program writes beside itself at every close is removed before
+    // each of its starts, so that each is a first start; otherwise each start after the first
+    // reads the one the start before wrote.
+    bool firstStarts = false;
 };
 
 // Milliseconds from spawning a program to the map of its main window, one figure per round.

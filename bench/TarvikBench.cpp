@@ -119,18 +119,22 @@ struct StartUpSetting {
     const char* description;
     bool withWindowManager;     // which maps a window only after framing it: both wait for that
     const char* minimalLayout;  // the yardstick's argument: what its window lays out, if anything
+    bool firstStarts;           // no settings file beside the program, as at its first start
     bool isGoal;
 };
 constexpr StartUpSetting kStartUpSettings[] = {
     {"desktop-table",
      "on Xvfb with openbox, against a QMainWindow with the program's menu bar and a two-column "
      "table of the environment",
-     true, "--table", true},
+     true, "--table", false, true},
+    {"desktop-table-first",
+     "on Xvfb with openbox, against the same, each a first start without a settings file", true,
+     "--table", true, false},
     {"desktop-menu", "on Xvfb with openbox, against a QMainWindow with a one-menu menu bar", true,
-     "--menu", false},
-    {"desktop", "on Xvfb with openbox, against an empty QMainWindow", true, nullptr, false},
+     "--menu", false, false},
+    {"desktop", "on Xvfb with openbox, against an empty QMainWindow", true, nullptr, false, false},
     {"bare", "on Xvfb without a window manager, against an empty QMainWindow", false, nullptr,
-     false},
+     false, false},
 };
 
 std::string StartUpName(const StartUpSetting& setting) {
@@ -430,7 +434,7 @@ void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
         for (auto _ : state) {
             times = bench::CompareStartUp({TARVIK_PROGRAM, MINIMAL_WINDOW_PROGRAM, kStartUpRounds,
                                            kStartUpWarmUpRounds, setting.withWindowManager,
-                                           minimalArguments});
+                                           minimalArguments, setting.firstStarts});
         }
         const double program = bench::Median(times.programMs);
         const double minimal = bench::Median(times.minimalMs);

@@ -27,21 +27,19 @@ public:
     int FontHeight() const { return fontHeight_; }
     void SetFontHeight(int height);
 
-    void setVisible(bool visible) override;
     // The close box: ends the showing with mrCancel.
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void CentreOnScreen(const QMargins& frame);
-
     int fontHeight_ = 0;
     bool placed_ = false;
-    // Set while the first showing waits to learn its real frame; holds the frame it assumed.
-    std::optional<QMargins> assumedFrame_;
+    // Set while the first showing waits for its first paint; holds the frame it was centred with.
+    std::optional<QMargins> expectedFrame_;
 };
 
 }  // namespace vcl

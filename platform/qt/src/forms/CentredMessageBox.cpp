@@ -1,6 +1,6 @@
 #include "CentredMessageBox.h"
 
-#include "x11/FrameExtents.h"
+#include "FrameCentring.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -9,8 +9,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -52,70 +50,33 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
         QMessageBox::showEvent(event);
         return;
     }
-    frame_ = ExpectedFrame();
-    frameChecked_ = false;
-    FitCaption();
+    expectedFrame_ = ExpectedFrame(*this);
+    FitCaption(*expectedFrame_);
     QMessageBox::showEvent(event);
-    CentreOnScreen();
+    CentreOnScreen(*this, *expectedFrame_);
 }
 
-// A window is painted once it is on the screen with its frame, and before the user can have
-// moved it.
 void CentredMessageBox::paintEvent(QPaintEvent* event) {
     QMessageBox::paintEvent(event);
-    if (frameChecked_) {
-        return;
-    }
-    frameChecked_ = true;
-    const QMargins drawn = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (!drawn.isNull() && drawn != frame_) {
-        frame_ = drawn;
-        QTimer::singleShot(0, this, [this] {
-            FitCaption();
-            QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
-            CentreOnScreen();
-        });
-    }
-}
-
-// The frame as the toolkit knows it, or else as the window manager announces it.
-QMargins CentredMessageBox::ExpectedFrame() const {
-    const QWindow* window = windowHandle();
-    if (window == nullptr) {
-        return {};
-    }
-    if (!window->frameMargins().isNull()) {
-        return window->frameMargins();
-    }
-    return EstimatedFrameExtents(*window).value_or(QMargins());
+    CheckFrameAtFirstPaint(*this, expectedFrame_, [this](const QMargins& frame) {
+        FitCaption(frame);
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+        CentreOnScreen(*this, frame);
+    });
 }
 
 // The message box takes the least width its layout allows, and its row of buttons spans the
 // layout: the row's minimum widens the box, never beyond the screen, whenever it lays itself out.
-void CentredMessageBox::FitCaption() {
+void CentredMessageBox::FitCaption(const QMargins& frame) {
     auto* buttons = findChild<QDialogButtonBox*>();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (buttons == nullptr || layout() == nullptr || screen == nullptr) {
         return;
     }
-    const int widest = screen->geometry().width() - frame_.left() - frame_.right();
-    const int wanted = std::min(captionWidth(windowTitle(), frame_), widest);
+    const int widest = screen->geometry().width() - frame.left() - frame.right();
+    const int wanted = std::min(captionWidth(windowTitle(), frame), widest);
     const QMargins around = layout()->contentsMargins() + contentsMargins();
     buttons->setMinimumWidth(wanted - around.left() - around.right());
-}
-
-// The whole screen, not the part that panels leave, as for the About box: a message over the
-// About box shares its centre, and a box of a message's size never reaches a panel at an edge.
-void CentredMessageBox::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect area = screen->geometry();
-    const QSize outer = size().grownBy(frame_);
-    const QPoint corner(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                        area.top() + std::max(0, (area.height() - outer.height()) / 2));
-    setGeometry(QRect(corner + QPoint(frame_.left(), frame_.top()), size()));
 }
 
 }  // namespace vcl

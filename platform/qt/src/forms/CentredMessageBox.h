@@ -3,13 +3,14 @@
 #include <QMargins>
 #include <QMessageBox>
 
+#include <optional>
+
 namespace vcl {
 
-// A message box that comes up with its whole frame, title bar included, centred on the primary
-// screen at the size it shows with (never above or left of the screen), and wide enough for the
-// window manager to draw its whole caption. The frame is the one the window manager announces
-// before the box is mapped; where it announces none, or another than it then draws, the box is
-// centred once more when it first appears.
+// A message box that comes up with its whole frame centred on the primary screen at the size it
+// shows with (see FrameCentring.h), and wide enough for the window manager to draw its whole
+// caption. Where the frame expected is not the one the window manager then draws, the box is
+// fitted and centred once more when it first appears.
 class CentredMessageBox : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& caption, const QString& text);
@@ -19,12 +20,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QMargins ExpectedFrame() const;
-    void FitCaption();
-    void CentreOnScreen();
+    void FitCaption(const QMargins& frame);
 
-    QMargins frame_;             // the frame the box is fitted and centred with
-    bool frameChecked_ = false;  // the frame drawn was held against frame_ once
+    // Set while the box waits for its first paint; holds the frame it was centred with.
+    std::optional<QMargins> expectedFrame_;
 };
 
 }  // namespace vcl

@@ -1,31 +1,13 @@
 #include "vcl/TModalForm.h"
 
+#include "FrameCentring.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Graphics.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
-
-#include <algorithm>
+#include <QShowEvent>
 
 namespace vcl {
-namespace {
-
-// The window manager's frame is known only once a window is on the screen; until then the
-// frame of another visible window is the best guess for this one's.
-QMargins expectedFrame() {
-    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && !window->frameMargins().isNull()) {
-            return window->frameMargins();
-        }
-    }
-    return {};
-}
-
-}  // namespace
 
 TModalForm::TModalForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -41,17 +23,6 @@ void TModalForm::SetFontHeight(int height) {
     setFont(WithHeight(font(), height));
 }
 
-void TModalForm::setVisible(bool visible) {
-    if (visible && !placed_) {
-        placed_ = true;
-        assumedFrame_ = expectedFrame();
-        CentreOnScreen(*assumedFrame_);
-    } else if (!visible) {
-        assumedFrame_.reset();
-    }
-    QDialog::setVisible(visible);
-}
-
 void TModalForm::reject() {
     done(mrCancel);
 }
@@ -64,32 +35,22 @@ void TModalForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// A window is painted once it is on the screen, framed by the window manager, and before the
-// user can have moved it: a first showing whose real frame differs from the one assumed is
-// centred once more then.
-void TModalForm::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    if (!assumedFrame_) {
-        return;
+// The first showing is centred as it comes, before the window is mapped, with the frame it is
+// expected to get (see FrameCentring.h), and once more at its first paint where another frame
+// was drawn.
+void TModalForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !placed_) {
+        placed_ = true;
+        expectedFrame_ = ExpectedFrame(*this);
+        CentreOnScreen(*this, *expectedFrame_);
     }
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame != *assumedFrame_) {
-        QTimer::singleShot(0, this, [this, frame] { CentreOnScreen(frame); });
-    }
-    assumedFrame_.reset();
 }
 
-// The whole frame is centred on the primary screen, but never pushed above or left of it.
-void TModalForm::CentreOnScreen(const QMargins& frame) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->geometry();
-    const QSize outer = size().grownBy(frame);
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    move(area.topLeft() + QPoint(left, top));
+void TModalForm::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    CheckFrameAtFirstPaint(*this, expectedFrame_,
+                           [this](const QMargins& frame) { CentreOnScreen(*this, frame); });
 }
 
 }  // namespace vcl

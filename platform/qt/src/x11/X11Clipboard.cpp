@@ -1,8 +1,8 @@
 #include "X11Clipboard.h"
 
-#include "X11Connection.h"
+#include "LineOnClipboard.h"
+#include "Xcb.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 namespace vcl {
@@ -20,12 +19,6 @@ namespace {
 constexpr auto kHandOverWait = std::chrono::seconds(5);
 // Requests that carry their header, and a length word where the request is big.
 constexpr std::size_t kBigRequestHeader = 28;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 xcb_window_t makeOwnerWindow(xcb_connection_t* connection) {
     const xcb_window_t window = xcb_generate_id(connection);
@@ -38,8 +31,8 @@ xcb_window_t makeOwnerWindow(xcb_connection_t* connection) {
 }
 
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
-    const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    const auto reply = AwaitReply(xcb_get_selection_owner_reply, connection,
+                                  xcb_get_selection_owner(connection, selection));
     return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
@@ -60,10 +53,19 @@ void notify(xcb_connection_t* connection, const xcb_selection_request_event_t& r
 
 }  // namespace
 
+bool OfferLineOnX11Clipboard(std::string_view line) {
+    X11Clipboard* clipboard = X11Clipboard::Instance();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    clipboard->Offer(TextForms(line));
+    return true;
+}
+
 X11Clipboard* X11Clipboard::Instance() {
     static X11Clipboard* instance = [] {
-        auto* x11 = X11Application();
-        return x11 != nullptr ? new X11Clipboard(x11->connection()) : nullptr;
+        xcb_connection_t* connection = X11Connection();
+        return connection != nullptr ? new X11Clipboard(connection) : nullptr;
     }();
     return instance;
 }
@@ -176,11 +178,9 @@ bool X11Clipboard::convertMultiple(xcb_window_t requestor, xcb_atom_t property) 
     if (property == XCB_ATOM_NONE) {
         return false;
     }
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection_,
-                               xcb_get_property(connection_, 0, requestor, property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                               nullptr));
+    const auto reply = AwaitReply(xcb_get_property_reply, connection_,
+                                  xcb_get_property(connection_, 0, requestor, property,
+                                                   XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4));
     if (!reply || reply->format != 32) {
         return false;
     }

@@ -1,13 +1,11 @@
 #include "X11TextForms.h"
 
 #include "X11Atoms.h"
-#include "X11Connection.h"
+#include "Xcb.h"
 #include "vcl/TextDecoder.h"
 #include "vcl/VisibleText.h"
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QByteArray>
-#include <QGuiApplication>
 
 // Xlib last: its macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xlib.h>
