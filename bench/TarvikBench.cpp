@@ -207,7 +207,7 @@ void BM_PaintGrid(benchmark::State& state, const LongValue* long_, int longRows)
     grid.SetColWidths(1, 1000 - 120 - grid.GridLineWidth());
     const std::vector<std::string> rows = PaintedRowValues(long_, longRows);
     for (int row = 0; row < kPaintedRows; ++row) {
-        grid.SetCells(0, row + 1, "V" + std::to_string(row));
+        grid.SetCells(0, row + 1, std::string(1, 'V').append(std::to_string(row)));
         grid.SetCells(1, row + 1, rows[std::size_t(row)]);
     }
     QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);

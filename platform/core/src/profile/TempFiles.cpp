@@ -16,7 +16,10 @@ namespace {
 constexpr std::string_view kSuffix = ".tmp";
 
 std::string Prefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".";
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += '.';
+    return prefix;
 }
 
 // Whether name is ".NAME.N.tmp" for the prefix ".NAME.".
