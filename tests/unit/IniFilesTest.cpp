@@ -175,12 +175,8 @@ TEST_F(IniFileTest, ReadsAtMost1023Bytes) {
     EXPECT_NE(FileBytes().find(longer), std::string::npos) << "the file keeps the whole value";
 }
 
-TEST_F(IniFileTest, KeepsTheNameAsGivenAndTouchesNoFileUntilAsked) {
-    const std::string name = folder_.Path().string() + "//./Tarvik.ini";
-    {
-        const vcl::TIniFile ini(name);
-        EXPECT_EQ(ini.FileName(), name);
-    }
+TEST_F(IniFileTest, TouchesNoFileUntilAsked) {
+    { const vcl::TIniFile ini(folder_.Path().string() + "//./Tarvik.ini"); }
     EXPECT_TRUE(fs::is_empty(folder_.Path()));
 }
 

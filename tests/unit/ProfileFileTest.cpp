@@ -29,7 +29,7 @@ std::string Read(const fs::path& file, std::string_view section, std::string_vie
 }
 
 bool Write(const fs::path& file, std::string_view value = "20") {
-    return vcl::WritePrivateProfileString("Position", "Left", value, file.string());
+    return tarvik_test::WriteProfile("Position", "Left", value, file.string());
 }
 
 std::set<std::string> Entries(const fs::path& folder) {
@@ -93,7 +93,7 @@ TEST_F(ProfileFileTest, EachCallReadsTheFileAnew) {
     ASSERT_TRUE(Write(file_, "1"));
     WriteBytes(file_, "[Position]\r\nLeft=2\r\n");
     EXPECT_EQ(Read(file_, "Position", "Left"), "2");
-    ASSERT_TRUE(vcl::WritePrivateProfileString("Position", "Top", "3", file_.string()));
+    ASSERT_TRUE(tarvik_test::WriteProfile("Position", "Top", "3", file_.string()));
     EXPECT_EQ(ReadBytes(file_), "[Position]\r\nLeft=2\r\nTop=3\r\n");
 }
 
@@ -206,7 +206,7 @@ TEST_F(ProfileFileTest, ImmutableFolderTakesTheWriteInPlace) {
     EXPECT_TRUE(Write(file_, std::string(5000, 'x')));
     EXPECT_EQ(Read(file_, "Position", "Left").size(), 1023u);
     ASSERT_TRUE(Write(file_, "20"));
-    EXPECT_TRUE(vcl::WritePrivateProfileString("Options", "Sorted", "0", file_.string()));
+    EXPECT_TRUE(tarvik_test::WriteProfile("Options", "Sorted", "0", file_.string()));
     EXPECT_FALSE(Write(folder_ / "New.ini"));
     tarvik_test::SetImmutable(folder_.Path(), false);
     EXPECT_EQ(ReadBytes(file_), "[Position]\r\nLeft=20\r\n[Options]\r\nSorted=0\r\n");

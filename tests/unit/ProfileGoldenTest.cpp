@@ -54,8 +54,7 @@ TEST_P(WriteGoldenTest, WritesTheExpectedBytes) {
             continue;
         }
         const std::string before = fs::exists(file) ? ReadBytes(file) : "";
-        const bool written =
-            vcl::WritePrivateProfileString(op.section, op.key, op.value, file.string());
+        const bool written = tarvik_test::WriteProfile(op.section, op.key, op.value, file.string());
         EXPECT_EQ(written, op.kind == 'W');
         if (op.kind == 'X') {
             EXPECT_EQ(fs::exists(file) ? ReadBytes(file) : "", before);

@@ -39,7 +39,7 @@ std::string Read(const fs::path& file, std::string_view section, std::string_vie
 
 bool Write(const fs::path& file, std::string_view section, std::string_view key,
            std::string_view value) {
-    return vcl::WritePrivateProfileString(section, key, value, file.string());
+    return tarvik_test::WriteProfile(section, key, value, file.string());
 }
 
 // Writes bytes over the start of the file fd and cuts it there, as a rewrite in place does.

@@ -70,12 +70,11 @@ TEST_P(OwnershipTest, WriteKeepsOwnerGroupModeAndLinks) {
         fs::create_hard_link(file_, link_);
     }
     const struct stat before = StatOf(file_);
-    EXPECT_EQ(tarvik_test::InChild(c.writer,
-                                   [&] {
-                                       return vcl::WritePrivateProfileString("Position", "Left",
-                                                                             "20", file_.string());
-                                   }),
-              true);
+    EXPECT_EQ(
+        tarvik_test::InChild(
+            c.writer,
+            [&] { return tarvik_test::WriteProfile("Position", "Left", "20", file_.string()); }),
+        true);
     const struct stat after = StatOf(file_);
     EXPECT_EQ(after.st_uid, kOwner);
     EXPECT_EQ(after.st_gid, kShared);

@@ -56,7 +56,7 @@ TEST_P(JunkFileTest, ReadsDefaultsAndWritesAroundTheJunk) {
     const std::string junk = GetParam().make();
     tarvik_test::WriteBytes(file_, junk);
     EXPECT_EQ(Read("Tarvik", "Left"), "(default)");
-    ASSERT_TRUE(vcl::WritePrivateProfileString("Tarvik", "Left", "20", file_.string()));
+    ASSERT_TRUE(tarvik_test::WriteProfile("Tarvik", "Left", "20", file_.string()));
     EXPECT_EQ(Read("Tarvik", "Left"), "20");
     const std::string after = ReadBytes(file_);
     ASSERT_GE(after.size(), junk.size());

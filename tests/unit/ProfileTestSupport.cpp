@@ -40,11 +40,18 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
 std::string ReadProfile(const fs::path& file, std::string_view section, std::string_view key,
                         std::string_view def) {
     std::array<char, 1024> buffer{};
-    const std::size_t n = vcl::GetPrivateProfileString(section, key, def, buffer, file.string());
+    const std::size_t n =
+        vcl::GetProfileStringFrom(vcl::ReadProfileFile(file.string()), section, key, def, buffer);
     if (buffer[n] != '\0') {
-        throw std::logic_error("GetPrivateProfileString left its text unterminated");
+        throw std::logic_error("GetProfileStringFrom left its text unterminated");
     }
     return std::string(buffer.data(), n);
+}
+
+bool WriteProfile(std::string_view section, std::string_view key, std::string_view value,
+                  const std::string& file) {
+    std::chrono::steady_clock::duration lockWait = vcl::kProfileWriteWait;
+    return vcl::WritePrivateProfileString(section, key, value, file, lockWait);
 }
 
 TempFolder::TempFolder() {

@@ -17,10 +17,14 @@ namespace tarvik_test {
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
-// GetPrivateProfileString through the 1024-byte buffer the program reads with: the bytes it
-// copied, over the length it returned.
+// The value of key as the program reads it: the file read whole, the value found through the
+// 1024-byte buffer it reads with, the bytes copied over the length returned.
 std::string ReadProfile(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view def);
+
+// One value written as a save writes it, with a save's whole wait for other processes' locks.
+bool WriteProfile(std::string_view section, std::string_view key, std::string_view value,
+                  const std::string& file);
 
 // A fresh folder under the system's temporary folder, removed with all it holds (immutable flags
 // cleared first) when the object goes.

@@ -18,8 +18,6 @@ public:
     // Remembers fileName as it is; opens nothing.
     explicit TIniFile(std::string fileName);
 
-    const std::string& FileName() const { return fileName_; }
-
     // The value of ident in section, less matching quotes around it, cut to its first 1023 bytes;
     // def, treated alike and less its trailing spaces, when the file, the section or the key is
     // missing, and when the file could not be read.
@@ -34,9 +32,10 @@ public:
     // "-1" and "0x10" are true, and words such as "yes" give def).
     bool ReadBool(std::string_view section, std::string_view ident, bool def) const;
 
-    // Stores value as it is. Throws vcl::Exception("Unable to write to " + FileName()) when the
-    // profile function refuses the write, also when another process still holds the file's lock
-    // once this object's writes have waited kProfileWriteWait in all; the file is then unchanged.
+    // Stores value as it is. Throws vcl::Exception("Unable to write to " + the file name as given)
+    // when the profile function refuses the write, also when another process still holds the file's
+    // lock once this object's writes have waited kProfileWriteWait in all; the file is then
+    // unchanged.
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
 
     // Stores the decimal text of value ("-" for a negative one, no "+", zeros or hexadecimal).

@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
-// Reading and writing one value of a profile (INI) file, in the format ProfileText.h describes.
-// Each call is one whole operation on the file: it reads the file (and, for a write, writes it
-// back); nothing stays open and nothing is remembered between calls. Processes that use the
-// file at the same time do not get in each other's way: each call holds a lock on the file
-// (flock(2), which other programs may take too) while it works on it, a shared one for a read
-// and an exclusive one across a write's read and write. A lock that another process holds is
-// waited for a short while only, however that process works on the file meanwhile. Names and
-// values are C strings: each argument ends at its first NUL.
+// A profile (INI) file, in the format ProfileText.h describes: read whole, its values found in
+// those bytes, and written one value at a time. Each read or write is one whole operation on the
+// file; nothing stays open between calls. Processes that use the file at the same time do not
+// get in each other's way: each holds a lock on the file (flock(2), which other programs may
+// take too) while it works on it, a shared one for a read and an exclusive one across a write's
+// read and write. A lock that another process holds is waited for a short while only, however
+// that process works on the file meanwhile. Names and values are C strings: each argument ends
+// at its first NUL.
 namespace vcl {
 
 // How long a read waits for another process's lock on the file before it gives up.
 inline constexpr std::chrono::milliseconds kProfileReadWait{1000};
-// How long a write waits for another process's lock, when it has no wait of its caller's.
+// How long the writes of one save wait for another process's lock, in all.
 inline constexpr std::chrono::milliseconds kProfileWriteWait{2000};
 
 // The bytes of the file fileName, read whole, for GetProfileStringFrom. A write under way in
@@ -35,12 +35,6 @@ std::string ReadProfileFile(const std::string& fileName);
 std::size_t GetProfileStringFrom(std::string_view text, std::string_view section,
                                  std::string_view key, std::string_view def,
                                  std::span<char> buffer);
-
-// GetProfileStringFrom on ReadProfileFile(fileName): def when the file is missing, cannot be
-// read, or its lock is still held elsewhere after kProfileReadWait.
-std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::span<char> buffer,
-                                    const std::string& fileName);
 
 // Stores value for key in section of the file fileName, creating the file, the section and the
 // key when missing and replacing the value in place otherwise (see SetProfileValue); what other
@@ -60,9 +54,5 @@ std::size_t GetPrivateProfileString(std::string_view section, std::string_view k
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName,
                                std::chrono::steady_clock::duration& lockWait);
-
-// The write above with a wait of its own of kProfileWriteWait.
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& fileName);
 
 }  // namespace vcl

@@ -43,27 +43,12 @@ std::size_t GetProfileStringFrom(std::string_view text, std::string_view section
     return entry.size();
 }
 
-std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view def, std::span<char> buffer,
-                                    const std::string& fileName) {
-    if (buffer.empty()) {
-        return 0;
-    }
-    return GetProfileStringFrom(ReadProfileFile(fileName), section, key, def, buffer);
-}
-
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName,
                                std::chrono::steady_clock::duration& lockWait) {
     return detail::UpdateFileContents(
         fileName, [&](std::string_view text) { return SetProfileValue(text, section, key, value); },
         lockWait);
-}
-
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& fileName) {
-    std::chrono::steady_clock::duration lockWait = kProfileWriteWait;
-    return WritePrivateProfileString(section, key, value, fileName, lockWait);
 }
 
 }  // namespace vcl
