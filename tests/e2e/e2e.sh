@@ -54,9 +54,12 @@ show_log() {
     if [ -n "${3:-}" ]; then tail -n "$3" "$2"; else cat "$2"; fi | sed "s/^/$1: /" >&2
 }
 
-# The program's log as fail shows it; a script whose program logs much may show less.
+# The program's log as fail shows it: its own lines in full, and of the Wayland messages that
+# WAYLAND_DEBUG logs only the last. A script whose program logs much may show less.
 show_program_log() {
-    show_log program "$work/program.log"
+    [ -f "$work/program.log" ] || return 0
+    grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2 || true
+    grep '^\[' "$work/program.log" | tail -n 30 | sed 's/^/wayland: /' >&2 || true
 }
 
 fail() {
