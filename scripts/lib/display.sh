@@ -24,6 +24,10 @@ start_display() {
         return 1
     fi
     export DISPLAY
+    # The first key sent through XTEST switches the server's keyboard to the XTEST device; a
+    # window manager running then reloads its key bindings, and a key that comes meanwhile, such
+    # as Alt+F4, goes past them to the window. The switch is made before it starts.
+    xdotool key Shift_L
     openbox >/dev/null 2>&1 &
     WM_PID=$!
     # The window manager is ready once it has claimed the screen.
