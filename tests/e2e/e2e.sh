@@ -8,7 +8,9 @@
 #   end the script with their usual status through them;
 # - fail, which prints its message, headed by current_case when that is set, and the logs;
 # - start_x, start_wayland, start_accessibility, for what the program runs on;
-# - copy_program, launch, launch_window, expect_exit_zero and make_immutable, for the program.
+# - copy_program, launch, launch_window, expect_exit_zero and make_immutable, for the program;
+#   await_window and await_handled, to act on a window only once its program has handled what
+#   came before (a sleep instead is too short on a busy machine).
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/lib/display.sh"
 source "$here/../../scripts/lib/wayland.sh"
@@ -128,10 +130,28 @@ launch() {
     at_exit end_process "$pid" KILL
 }
 
-# Launches "$@" and waits up to 20 seconds for its main window; sets pid and window.
+# Returns once the program that owns window $1 has handled what it was sent so far, and the
+# window manager what the program asked of it (await_handled.py): keys, moves and readings that
+# follow meet the window as the program has made it, not as it first comes up. Fails when
+# either stops answering.
+await_handled() {
+    /usr/bin/python3 "$here/await_handled.py" "$1" || fail "window $1 is not handled"
+}
+
+# Prints the id of the visible window titled exactly $1 once its program has handled its
+# showing (await_handled), waiting up to $2 seconds (20 when not given) for it to show.
+await_window() {
+    local id
+    id=$(wait_for_window "$1" "${2:-20}") || return 1
+    await_handled "$id"
+    echo "$id"
+}
+
+# Launches "$@" and waits up to 20 seconds for its main window, and for the program to have
+# handled its showing; sets pid and window.
 launch_window() {
     launch "$@"
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    window=$(await_window "$title" 20) || fail "no window titled '$title'"
 }
 
 # Waits up to $2 seconds (20 when not given) for the launched program to end, and fails unless
