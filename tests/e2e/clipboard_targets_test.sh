@@ -27,7 +27,6 @@ start_program() {
     shift
     launch_window LOCPATH="$work/locales" LANG="$locale" "$@" "$work/bin/Tarvik"
     xdotool windowactivate --sync "$window"
-    sleep 0.3
 }
 
 end_program() {
@@ -35,12 +34,13 @@ end_program() {
     expect_exit_zero "after Alt+X"
 }
 
-# Highlights grid row $1 (1 is the first line) and copies it with Ctrl+C.
+# Highlights grid row $1 (1 is the first line) and copies it with Ctrl+C; returns once the
+# program has handled the keys.
 copy_row() {
     xdotool key --clearmodifiers Home
     for _ in $(seq 2 "$1"); do xdotool key --clearmodifiers Down; done
     xdotool key --clearmodifiers ctrl+c
-    sleep 0.5
+    await_handled "$window"
 }
 
 read_target() {

@@ -13,9 +13,12 @@ copy_program "$program" "$work/bin"
 start_x
 launch_window 'ZED=last=really' 'b=two words' 'A=1' "$work/bin/Tarvik"
 xdotool windowactivate --sync "$window"
-sleep 0.3
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# Presses keys and returns once the program has handled them.
+key() {
+    xdotool key --clearmodifiers "$@"
+    await_handled "$window"
+}
 clipboard() { xclip -o -selection clipboard -t text/plain | od -An -c | tr -s ' '; }
 expect_clipboard() {
     local want
@@ -45,7 +48,6 @@ xdotool type --delay 50 16
 key alt+a
 xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
 key Escape
-sleep 0.3
 ! xdotool search --onlyvisible --name "^Font\$" >/dev/null 2>&1 || fail "Esc left the dialog open"
 
 # F1 shows the About box, titled as it is and nothing more; Enter ends it.
@@ -53,7 +55,6 @@ key F1
 wait_for_window "About" 10 >/dev/null || fail "no About box titled exactly 'About'"
 import -window root "$shots/about-box.png"
 key Return
-sleep 0.3
 ! xdotool search --onlyvisible --name "^About\$" >/dev/null 2>&1 || fail "Enter left the About box open"
 
 # The Options menu, as the user opens it.
@@ -61,7 +62,7 @@ key alt+o
 import -window root "$shots/options-menu.png"
 key Escape Escape
 
-key alt+x
+xdotool key --clearmodifiers alt+x
 expect_exit_zero "after Alt+X"
 # Alt+X closed through the close query, which saved the applied font and the order.
 grep -q $'^Size=16\r$' "$work/bin/Tarvik.ini" || fail "the applied font size was not saved"
