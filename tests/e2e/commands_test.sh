@@ -40,7 +40,8 @@ expect_clipboard "DISPLAY=$DISPLAY"
 
 # The font dialog opens, Apply works while it stays open, Esc leaves it.
 key ctrl+f
-wait_for_window "Font" 10 >/dev/null || fail "no font dialog titled exactly 'Font'"
+dialog=$(await_window "Font" 10) || fail "no font dialog titled exactly 'Font'"
+xdotool windowactivate --sync "$dialog"
 import -window root "$shots/font-dialog.png"
 # A size of 16 points, applied; Esc then cancels, which keeps what Apply did.
 key alt+s ctrl+a
@@ -52,7 +53,8 @@ key Escape
 
 # F1 shows the About box, titled as it is and nothing more; Enter ends it.
 key F1
-wait_for_window "About" 10 >/dev/null || fail "no About box titled exactly 'About'"
+dialog=$(await_window "About" 10) || fail "no About box titled exactly 'About'"
+xdotool windowactivate --sync "$dialog"
 import -window root "$shots/about-box.png"
 key Return
 ! xdotool search --onlyvisible --name "^About\$" >/dev/null 2>&1 || fail "Enter left the About box open"
