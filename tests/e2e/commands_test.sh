@@ -47,6 +47,9 @@ import -window root "$shots/font-dialog.png"
 key alt+s ctrl+a
 xdotool type --delay 50 16
 key alt+a
+# Qt clicks a button for its access key a tenth of a second after it pressed it down.
+sleep 0.2
+await_handled "$window"
 xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
 key Escape
 ! xdotool search --onlyvisible --name "^Font\$" >/dev/null 2>&1 || fail "Esc left the dialog open"
