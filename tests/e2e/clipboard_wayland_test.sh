@@ -55,16 +55,27 @@ selection_taken() {
         END { exit !found }'
 }
 
+# True when the program got a key after line $1 of its log.
+keys_received() {
+    tail -n +"$(($1 + 1))" "$work/program.log" | grep -q ' wl_keyboard@[0-9]*\.key('
+}
+
+# Presses Home and Ctrl+C until the program gets them (a key that never reaches its surface is
+# pressed again, up to five times), then waits for the selection it sets; keys it got without
+# setting one are a fault.
 copy_first_row() {
     local logged
-    logged=$(wc -l <"$work/program.log")
-    xdotool windowactivate --sync "$compositor"
-    xdotool key --clearmodifiers Home ctrl+c
-    for _ in $(seq 200); do
-        selection_taken "$logged" && return 0
-        sleep 0.1
+    for _ in $(seq 5); do
+        logged=$(wc -l <"$work/program.log")
+        xdotool windowactivate --sync "$compositor"
+        xdotool key --clearmodifiers Home ctrl+c
+        for _ in $(seq 100); do
+            selection_taken "$logged" && return 0
+            sleep 0.1
+        done
+        ! keys_received "$logged" || fail "Ctrl+C set no selection"
     done
-    fail "Ctrl+C set no selection"
+    fail "the keys never reached the program"
 }
 
 show() {
