@@ -74,7 +74,7 @@ expect_targets() {
 
 # Tk pastes exactly the UTF-8 text $1.
 expect_tk_paste() {
-    in_locale timeout 20 /usr/bin/python3 "$here/clipboard_text.py" tk UTF8_STRING >"$work/read" ||
+    in_locale timeout 20 /usr/bin/python3 -B "$here/clipboard_text.py" tk UTF8_STRING >"$work/read" ||
         fail "Tk cannot paste the clipboard"
     printf '%s' "$1" >"$work/want"
     expect_file "what Tk pastes" "$work/read" "$work/want"
@@ -83,7 +83,7 @@ expect_tk_paste() {
 # Target $1, decoded by Xlib as encoding $2, is the UTF-8 text $3.
 expect_xlib_text() {
     read_target "$1" >"$work/encoded" || fail "no $1 on the clipboard"
-    in_locale /usr/bin/python3 "$here/clipboard_text.py" xlib "$2" <"$work/encoded" >"$work/read" ||
+    in_locale /usr/bin/python3 -B "$here/clipboard_text.py" xlib "$2" <"$work/encoded" >"$work/read" ||
         fail "Xlib cannot read $1 as $2"
     printf '%s' "$3" >"$work/want"
     expect_file "$1 as Xlib reads it" "$work/read" "$work/want"

@@ -3,7 +3,8 @@
 # - here, this folder, with the scripts' helpers; title, the main window's title;
 # - work, the script's temporary folder, removed at exit, with home (HOME, the script's and the
 #   program's), elsewhere (where the program starts from), runtime (XDG_RUNTIME_DIR) and tmp
-#   (TMPDIR): nothing of the caller's display, buses or home is reached;
+#   (TMPDIR): nothing of the caller's display, buses or home is reached, and nothing is written
+#   beside the scripts;
 # - at_exit, to register a clean-up; at exit they run in reverse order, and HUP, INT and TERM
 #   end the script with their usual status through them;
 # - fail, which prints its message, headed by current_case when that is set, and the logs;
@@ -44,6 +45,8 @@ mkdir -m 700 "$work/runtime"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME \
     XDG_CACHE_HOME XDG_STATE_HOME
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
+# The Python helpers here import each other; their bytecode would go into this source folder.
+export PYTHONDONTWRITEBYTECODE=1
 
 failure_logs=()
 # Has fail show file $2, or its last $3 lines, each line headed by "$1: ".
