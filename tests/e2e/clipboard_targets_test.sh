@@ -27,7 +27,6 @@ start_program() {
     shift
     launch_window LOCPATH="$work/locales" LANG="$locale" "$@" "$work/bin/Tarvik"
     xdotool windowactivate --sync "$window"
-    sleep 0.3
 }
 
 end_program() {
@@ -35,12 +34,13 @@ end_program() {
     expect_exit_zero "after Alt+X"
 }
 
-# Highlights grid row $1 (1 is the first line) and copies it with Ctrl+C.
+# Highlights grid row $1 (1 is the first line) and copies it with Ctrl+C; returns once the
+# program has handled the keys.
 copy_row() {
     xdotool key --clearmodifiers Home
     for _ in $(seq 2 "$1"); do xdotool key --clearmodifiers Down; done
     xdotool key --clearmodifiers ctrl+c
-    sleep 0.5
+    await_handled "$window"
 }
 
 read_target() {
@@ -74,7 +74,7 @@ expect_targets() {
 
 # Tk pastes exactly the UTF-8 text $1.
 expect_tk_paste() {
-    in_locale timeout 20 /usr/bin/python3 "$here/clipboard_text.py" tk UTF8_STRING >"$work/read" ||
+    in_locale timeout 20 /usr/bin/python3 -B "$here/clipboard_text.py" tk UTF8_STRING >"$work/read" ||
         fail "Tk cannot paste the clipboard"
     printf '%s' "$1" >"$work/want"
     expect_file "what Tk pastes" "$work/read" "$work/want"
@@ -83,7 +83,7 @@ expect_tk_paste() {
 # Target $1, decoded by Xlib as encoding $2, is the UTF-8 text $3.
 expect_xlib_text() {
     read_target "$1" >"$work/encoded" || fail "no $1 on the clipboard"
-    in_locale /usr/bin/python3 "$here/clipboard_text.py" xlib "$2" <"$work/encoded" >"$work/read" ||
+    in_locale /usr/bin/python3 -B "$here/clipboard_text.py" xlib "$2" <"$work/encoded" >"$work/read" ||
         fail "Xlib cannot read $1 as $2"
     printf '%s' "$3" >"$work/want"
     expect_file "$1 as Xlib reads it" "$work/read" "$work/want"

@@ -27,17 +27,17 @@ wayland_env() {
     env -i WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@"
 }
 
-# Starts the program under locale $1 with the line $2, which is the grid's first row; $pid is
-# the program's own process.
+# Starts the program under locale $1 with the line $2, which is the grid's first row, and waits
+# until its surface has the keyboard focus; $pid is the program's own process. The Wayland
+# messages it sends and gets (WAYLAND_DEBUG) go to its log.
 start_program() {
-    local logged
-    logged=$(wc -l <"$work/weston.log")
-    launch LANG="$1" "$2" "$work/bin/Tarvik"
-    for _ in $(seq 100); do
-        tail -n +"$((logged + 1))" "$work/weston.log" | grep -q "$title" && break
+    launch WAYLAND_DEBUG=1 LANG="$1" "$2" "$work/bin/Tarvik"
+    for _ in $(seq 200); do
+        grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/program.log" && return 0
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    sleep 1
+    fail "the program's surface never got the keyboard focus"
 }
 
 end_program() {
@@ -45,16 +45,37 @@ end_program() {
     pid=""
 }
 
-# A loaded machine may take the key before the program's surface has the focus: press again
-# until the clipboard offers something.
+# True once the program, after line $1 of its log, has set the selection and the compositor has
+# made it the seat's: the compositor keeps a copy of the last selection after its owner ends, so
+# that a clipboard that offers something may still be the previous program's.
+selection_taken() {
+    tail -n +"$(($1 + 1))" "$work/program.log" | awk '
+        /-> wl_data_device@[0-9]+\.set_selection\(wl_data_source@/ { set = 1 }
+        set && / wl_data_device@[0-9]+\.selection\(wl_data_offer@/ { found = 1; exit }
+        END { exit !found }'
+}
+
+# True when the program got a key after line $1 of its log.
+keys_received() {
+    tail -n +"$(($1 + 1))" "$work/program.log" | grep -q ' wl_keyboard@[0-9]*\.key('
+}
+
+# Presses Home and Ctrl+C until the program gets them (a key that never reaches its surface is
+# pressed again, up to five times), then waits for the selection it sets; keys it got without
+# setting one are a fault.
 copy_first_row() {
+    local logged
     for _ in $(seq 5); do
+        logged=$(wc -l <"$work/program.log")
         xdotool windowactivate --sync "$compositor"
         xdotool key --clearmodifiers Home ctrl+c
-        sleep 0.5
-        wayland_env timeout 20 wl-paste --list-types >/dev/null 2>&1 && return
+        for _ in $(seq 100); do
+            selection_taken "$logged" && return 0
+            sleep 0.1
+        done
+        ! keys_received "$logged" || fail "Ctrl+C set no selection"
     done
-    fail "Ctrl+C copied nothing"
+    fail "the keys never reached the program"
 }
 
 show() {

@@ -13,9 +13,12 @@ copy_program "$program" "$work/bin"
 start_x
 launch_window 'ZED=last=really' 'b=two words' 'A=1' "$work/bin/Tarvik"
 xdotool windowactivate --sync "$window"
-sleep 0.3
 
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# Presses keys and returns once the program has handled them.
+key() {
+    xdotool key --clearmodifiers "$@"
+    await_handled "$window"
+}
 clipboard() { xclip -o -selection clipboard -t text/plain | od -An -c | tr -s ' '; }
 expect_clipboard() {
     local want
@@ -37,23 +40,26 @@ expect_clipboard "DISPLAY=$DISPLAY"
 
 # The font dialog opens, Apply works while it stays open, Esc leaves it.
 key ctrl+f
-wait_for_window "Font" 10 >/dev/null || fail "no font dialog titled exactly 'Font'"
+dialog=$(await_window "Font" 10) || fail "no font dialog titled exactly 'Font'"
+xdotool windowactivate --sync "$dialog"
 import -window root "$shots/font-dialog.png"
 # A size of 16 points, applied; Esc then cancels, which keeps what Apply did.
 key alt+s ctrl+a
 xdotool type --delay 50 16
 key alt+a
+# Qt clicks a button for its access key a tenth of a second after it pressed it down.
+sleep 0.2
+await_handled "$window"
 xdotool search --onlyvisible --name "^Font\$" >/dev/null || fail "Apply closed the dialog"
 key Escape
-sleep 0.3
 ! xdotool search --onlyvisible --name "^Font\$" >/dev/null 2>&1 || fail "Esc left the dialog open"
 
 # F1 shows the About box, titled as it is and nothing more; Enter ends it.
 key F1
-wait_for_window "About" 10 >/dev/null || fail "no About box titled exactly 'About'"
+dialog=$(await_window "About" 10) || fail "no About box titled exactly 'About'"
+xdotool windowactivate --sync "$dialog"
 import -window root "$shots/about-box.png"
 key Return
-sleep 0.3
 ! xdotool search --onlyvisible --name "^About\$" >/dev/null 2>&1 || fail "Enter left the About box open"
 
 # The Options menu, as the user opens it.
@@ -61,7 +67,7 @@ key alt+o
 import -window root "$shots/options-menu.png"
 key Escape Escape
 
-key alt+x
+xdotool key --clearmodifiers alt+x
 expect_exit_zero "after Alt+X"
 # Alt+X closed through the close query, which saved the applied font and the order.
 grep -q $'^Size=16\r$' "$work/bin/Tarvik.ini" || fail "the applied font size was not saved"

@@ -3,12 +3,15 @@
 # - here, this folder, with the scripts' helpers; title, the main window's title;
 # - work, the script's temporary folder, removed at exit, with home (HOME, the script's and the
 #   program's), elsewhere (where the program starts from), runtime (XDG_RUNTIME_DIR) and tmp
-#   (TMPDIR): nothing of the caller's display, buses or home is reached;
+#   (TMPDIR): nothing of the caller's display, buses or home is reached, and nothing is written
+#   beside the scripts;
 # - at_exit, to register a clean-up; at exit they run in reverse order, and HUP, INT and TERM
 #   end the script with their usual status through them;
 # - fail, which prints its message, headed by current_case when that is set, and the logs;
 # - start_x, start_wayland, start_accessibility, for what the program runs on;
-# - copy_program, launch, launch_window, expect_exit_zero and make_immutable, for the program.
+# - copy_program, launch, launch_window, expect_exit_zero and make_immutable, for the program;
+#   await_window and await_handled, to act on a window only once its program has handled what
+#   came before (a sleep instead is too short on a busy machine).
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../../scripts/lib/display.sh"
 source "$here/../../scripts/lib/wayland.sh"
@@ -42,6 +45,8 @@ mkdir -m 700 "$work/runtime"
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME \
     XDG_CACHE_HOME XDG_STATE_HOME
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
+# The Python helpers here import each other; their bytecode would go into this source folder.
+export PYTHONDONTWRITEBYTECODE=1
 
 failure_logs=()
 # Has fail show file $2, or its last $3 lines, each line headed by "$1: ".
@@ -54,9 +59,12 @@ show_log() {
     if [ -n "${3:-}" ]; then tail -n "$3" "$2"; else cat "$2"; fi | sed "s/^/$1: /" >&2
 }
 
-# The program's log as fail shows it; a script whose program logs much may show less.
+# The program's log as fail shows it: its own lines in full, and of the Wayland messages that
+# WAYLAND_DEBUG logs only the last. A script whose program logs much may show less.
 show_program_log() {
-    show_log program "$work/program.log"
+    [ -f "$work/program.log" ] || return 0
+    grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2 || true
+    grep '^\[' "$work/program.log" | tail -n 30 | sed 's/^/wayland: /' >&2 || true
 }
 
 fail() {
@@ -125,10 +133,28 @@ launch() {
     at_exit end_process "$pid" KILL
 }
 
-# Launches "$@" and waits up to 20 seconds for its main window; sets pid and window.
+# Returns once the program that owns window $1 has handled what it was sent so far, and the
+# window manager what the program asked of it (await_handled.py): keys, moves and readings that
+# follow meet the window as the program has made it, not as it first comes up. Fails when
+# either stops answering.
+await_handled() {
+    /usr/bin/python3 "$here/await_handled.py" "$1" || fail "window $1 is not handled"
+}
+
+# Prints the id of the visible window titled exactly $1 once its program has handled its
+# showing (await_handled), waiting up to $2 seconds (20 when not given) for it to show.
+await_window() {
+    local id
+    id=$(wait_for_window "$1" "${2:-20}") || return 1
+    await_handled "$id"
+    echo "$id"
+}
+
+# Launches "$@" and waits up to 20 seconds for its main window, and for the program to have
+# handled its showing; sets pid and window.
 launch_window() {
     launch "$@"
-    window=$(wait_for_window "$title" 20) || fail "no window titled '$title'"
+    window=$(await_window "$title" 20) || fail "no window titled '$title'"
 }
 
 # Waits up to $2 seconds (20 when not given) for the launched program to end, and fails unless

@@ -32,6 +32,7 @@ run() {
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window titled '$title' on $DISPLAY"
+    await_handled "$window"
     xdotool mousemove 0 767
     local frame=""
     for _ in $(seq 50); do

@@ -15,12 +15,13 @@ close_program() {
     expect_exit_zero "after Alt+F4"
 }
 
-# Waits up to five seconds for the outer frame of the window to hold still, elsewhere than "$1"
-# when that is given; prints where it came to rest.
+# Prints where the outer frame of the window comes to rest, elsewhere than "$1" when that is
+# given: the same frame read twice in a row, each time once the program and the window manager
+# have handled all that came before (await_handled); after 50 readings, the last.
 await_settled_frame() {
     local frame last=${1:-}
     for _ in $(seq 50); do
-        sleep 0.1
+        await_handled "$window"
         frame=$(outer_frame_of "$window") || fail "no outer frame"
         [ "$frame" != "${1:-}" ] && [ "$frame" = "$last" ] && break
         last=$frame

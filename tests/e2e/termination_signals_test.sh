@@ -25,7 +25,6 @@ start_program() {
     shift
     launch_window env --default-signal=TERM,INT,HUP "$@" "$folder/Tarvik"
     xdotool windowactivate --sync "$window"
-    sleep 0.3
 }
 
 # The Sorted command switched the order on: the close query saved it with the rest.
@@ -49,8 +48,7 @@ while read -r signal key dialog; do
     xdotool key --clearmodifiers ctrl+s
     if [ "$key" != - ]; then
         xdotool key --clearmodifiers "$key"
-        wait_for_window "$dialog" 10 >/dev/null || fail "$name: no dialog titled '$dialog'"
-        sleep 0.3
+        await_window "$dialog" 10 >/dev/null || fail "$name: no dialog titled '$dialog'"
     fi
     kill -s "$signal" "$pid"
     expect_exit_zero "after SIG$signal ($name)"

@@ -10,13 +10,6 @@ program=$1
 screenshot=$2
 source "$(dirname "${BASH_SOURCE[0]}")/e2e.sh"
 
-# The program's own lines in full, of the Wayland messages only the last.
-show_program_log() {
-    [ -f "$work/program.log" ] || return 0
-    grep -v '^\[' "$work/program.log" | sed 's/^/program: /' >&2 || true
-    grep '^\[' "$work/program.log" | tail -n 30 | sed 's/^/wayland: /' >&2 || true
-}
-
 start_wayland
 start_accessibility
 copy_program "$program" "$work/app"

@@ -10,15 +10,8 @@ set -euo pipefail
 cmake=$1
 build=$2
 app_id=$3
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/lib/display.sh"
-
-work=$(mktemp -d)
-trap 'stop_display; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+docs=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e.sh"
 
 # A home folder whose name holds a space, as some do.
 prefix="$work/home folder/.local"
@@ -74,20 +67,14 @@ for element in tree.parse(sys.argv[1]).getroot().findall(sys.argv[2]):
 screenshots=$(metainfo_values screenshots/screenshot/image)
 [ -n "$screenshots" ] || fail "the metainfo shows no screenshots"
 for url in $screenshots; do
-    [ -f "$here/../../docs/${url##*/}" ] || fail "the screenshot $url is not a picture of docs/"
+    [ -f "$docs/${url##*/}" ] || fail "the screenshot $url is not a picture of docs/"
 done
 
 # The installed program keeps its settings beside itself, whatever the working folder.
-mkdir "$work/elsewhere"
-start_display
-(cd "$work/elsewhere" && exec env -i DISPLAY="$DISPLAY" HOME="$work" \
-    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" LANG=C.UTF-8 "$program") >"$work/program.log" 2>&1 &
-pid=$!
-window=$(wait_for_window "Display DOS Environment variables" 20) || fail "no window"
+start_x
+launch_window "$program"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-status=0
-wait_for_exit "$pid" 20 || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after Alt+F4"
+expect_exit_zero "after Alt+F4"
 grep -q '^\[Position\]' "$prefix/bin/Tarvik.ini" || fail "no settings in $prefix/bin/Tarvik.ini"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the program wrote into its working folder"
 echo "PASS"

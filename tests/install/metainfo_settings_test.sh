@@ -4,15 +4,8 @@
 # closing slash), and checks that the file is valid and gives each setting back as it was.
 set -euo pipefail
 cmake=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-res=$here/../../res
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+res=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e.sh"
 
 app_id=org.example.Tarvik
 web_page='https://www.example.org/tarvik/?lang=en&view=<all>'
