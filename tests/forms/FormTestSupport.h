@@ -5,13 +5,24 @@
 #include "vcl/Forms.h"
 #include "vcl/ModulePath.h"
 #include "vcl/TFontDialog.h"
+#include "vcl/TStringGrid.h"
 
+#include <QAbstractItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+// What grid shows in the cell at col, row (row 0 is the header row), in UTF-8: the text that its
+// model gives the view to draw and a screen reader to read.
+inline std::string ShownText(const vcl::TStringGrid& grid, int col, int row) {
+    const QAbstractItemModel* model = grid.model();
+    const QVariant text = row == 0 ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole)
+                                   : model->data(model->index(row - 1, col), Qt::DisplayRole);
+    return text.toString().toStdString();
+}
 
 // A folder of the test's own that the program runs from while this lives, so that its settings
 // file (beside the program) is read and written there, never beside the test binary.

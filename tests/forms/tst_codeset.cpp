@@ -25,7 +25,6 @@ private slots:
                  QString::fromUtf8("café"));
         // In ISO-8859-1 every byte is a character; 0x80 is a C1 control.
         QCOMPARE(cells.index(1, 1).data().toString(), QString::fromUtf8("\u0080ÿ"));
-        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("CAF\xC9"));
     }
 
     void theClipboardGetsTheBytesAndTheirText() {

@@ -39,7 +39,7 @@ struct ShownWindow {
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (int row = 1; row < Grid().RowCount(); ++row) {
-            names.push_back(Grid().Cells(0, row));
+            names.push_back(ShownText(Grid(), 0, row));
         }
         return names;
     }
@@ -133,12 +133,12 @@ private slots:
         window.ListSorted = false;
         window.ReadEnvironment();
         QVERIFY(!blocks[0].expired());
-        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("A"));
-        QCOMPARE(window.StringGrid->Cells(1, 2), std::string("2"));
+        QCOMPARE(ShownText(*window.StringGrid, 0, 1), std::string("A"));
+        QCOMPARE(ShownText(*window.StringGrid, 1, 2), std::string("2"));
         window.FillGrid();
         QVERIFY(blocks[0].expired());
         QVERIFY(!blocks[1].expired());
-        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("B"));
+        QCOMPARE(ShownText(*window.StringGrid, 0, 1), std::string("B"));
     }
 
     void hintsSwitchTheButtonsHints_data() {
@@ -291,14 +291,14 @@ private slots:
         ShownWindow shown({"alpha=1", "PATH=2", "Path2=3", "pathext=4", "zeta=5"});
         vcl::TStringGrid& grid = shown.Grid();
         QTest::keyClicks(&grid, "pa");
-        QCOMPARE(grid.Cells(0, grid.Row()), std::string("PATH"));
+        QCOMPARE(ShownText(grid, 0, grid.Row()), std::string("PATH"));
         QTest::keyClicks(&grid, "THE");
-        QCOMPARE(grid.Cells(0, grid.Row()), std::string("pathext"));
+        QCOMPARE(ShownText(grid, 0, grid.Row()), std::string("pathext"));
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
         QTest::keyClicks(&grid, "Z");
-        QCOMPARE(grid.Cells(0, grid.Row()), std::string("zeta"));
+        QCOMPARE(ShownText(grid, 0, grid.Row()), std::string("zeta"));
         QTest::keyClicks(&grid, "q");  // no name begins with "zq": the highlight stays
-        QCOMPARE(grid.Cells(0, grid.Row()), std::string("zeta"));
+        QCOMPARE(ShownText(grid, 0, grid.Row()), std::string("zeta"));
     }
 
     // Apply gives the grid the font at once; Cancel keeps what Apply gave, OK applies.

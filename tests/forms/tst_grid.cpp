@@ -43,7 +43,7 @@ struct ShownWindow {
     Rows DataRows() const {
         Rows rows;
         for (int row = 1; row < Grid().RowCount(); ++row) {
-            rows.emplace_back(Grid().Cells(0, row), Grid().Cells(1, row));
+            rows.emplace_back(ShownText(Grid(), 0, row), ShownText(Grid(), 1, row));
         }
         return rows;
     }
@@ -133,8 +133,8 @@ private slots:
         QFETCH(bool, sorted);
         QFETCH(Rows, rows);
         ShownWindow shown(block, sorted);
-        QCOMPARE(shown.Grid().Cells(0, 0), std::string("Name"));
-        QCOMPARE(shown.Grid().Cells(1, 0), std::string("Value"));
+        QCOMPARE(ShownText(shown.Grid(), 0, 0), std::string("Name"));
+        QCOMPARE(ShownText(shown.Grid(), 1, 0), std::string("Value"));
         QCOMPARE(shown.DataRows(), rows);
     }
 
@@ -160,10 +160,10 @@ private slots:
     void switchingTheOrderKeepsTheHighlightedRowNumber() {
         ShownWindow shown({"C=3", "A=1", "B=2"});
         shown.Grid().SetRow(3);
-        QCOMPARE(shown.Grid().Cells(0, 3), std::string("C"));
+        QCOMPARE(ShownText(shown.Grid(), 0, 3), std::string("C"));
         shown.Reload(false);
         QCOMPARE(shown.Grid().Row(), 3);
-        QCOMPARE(shown.Grid().Cells(0, 3), std::string("B"));
+        QCOMPARE(ShownText(shown.Grid(), 0, 3), std::string("B"));
         shown.Reload(true);
         QCOMPARE(shown.DataRows(), (Rows{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
     }
@@ -182,7 +182,7 @@ private slots:
         lines.push_back("BIG=" + value);
         ShownWindow shown(lines);
         QCOMPARE(shown.Grid().RowCount(), 20002);
-        QCOMPARE(shown.Grid().Cells(1, 1), value);
+        QCOMPARE(ShownText(shown.Grid(), 1, 1), value);
         QVERIFY(inked(shown.Grid(), 0, 1));
     }
 
@@ -379,7 +379,7 @@ private slots:
         const QModelIndex value = shown.Grid().model()->index(0, 1);
         QCOMPARE(value.data(Qt::AccessibleTextRole).toString(),
                  QString::fromUtf8("a\u2409b\u240Ac"));
-        QCOMPARE(shown.Grid().Cells(1, 1), std::string("a\tb\nc"));
+        QCOMPARE(ShownText(shown.Grid(), 1, 1), std::string("a\tb\nc"));
     }
 
     // A tab shows as a boxed symbol; the character U+2409 in a value shows as itself.

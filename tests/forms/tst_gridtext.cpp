@@ -478,7 +478,7 @@ private slots:
         const int after = inkBounds(markAlone, shown.Base()).right() + 1;
         QCOMPARE(ink(from(shown.Cell(1, 1), after), shown.Base()),
                  ink(shown.Cell(3, 1), shown.Base()));
-        QCOMPARE(shown.Grid().Cells(0, 3), utf8(mark + "N"));
+        QCOMPARE(ShownText(shown.Grid(), 0, 3), utf8(mark + "N"));
         QCOMPARE(shown.Cell(2, 1), shown.Cell(4, 1));
     }
 

@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(window.ListSorted, true);
         QCOMPARE(environment.reads, 1);
         QCOMPARE(window.StringGrid->RowCount(), 3);
-        QCOMPARE(window.StringGrid->Cells(0, 1), std::string("A"));
-        QCOMPARE(window.StringGrid->Cells(0, 2), std::string("b"));
+        QCOMPARE(ShownText(*window.StringGrid, 0, 1), std::string("A"));
+        QCOMPARE(ShownText(*window.StringGrid, 0, 2), std::string("b"));
     }
 
     void laterShowingsDoNotReadAgain() {

@@ -338,7 +338,7 @@ private slots:
         vcl::TStringGrid grid;
         grid.SetColCount(2);
         grid.SetRowCount(3);
-        QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.Cells(2, 0));
+        QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.SetCells(2, 0, "x"));
         QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.SetCells(0, 3, "x"));
         QVERIFY_THROWS_EXCEPTION(vcl::Exception, grid.SetRowCount(1));
         QCOMPARE(grid.RowCount(), 3);
@@ -367,18 +367,18 @@ private slots:
         grid.SetCellsView(1, 1, all.substr(5));
         grid.SetCellsView(1, 2, all.substr(5));
         grid.SetCellsView(2, 1, all);
-        QCOMPARE(grid.Cells(0, 1), std::string("NAME"));
-        QCOMPARE(grid.Cells(1, 2), std::string("value"));
+        QCOMPARE(ShownText(grid, 0, 1), std::string("NAME"));
+        QCOMPARE(ShownText(grid, 1, 2), std::string("value"));
         QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("value"));
         bytes[5] = 'V';
-        QCOMPARE(grid.Cells(1, 2), std::string("Value"));
+        QCOMPARE(ShownText(grid, 1, 2), std::string("Value"));
         grid.SetCells(0, 1, "other");
         grid.SetCellsView(1, 1, {});
-        QCOMPARE(grid.Cells(1, 1), std::string());
-        QCOMPARE(grid.Cells(0, 1), std::string("other"));
+        QCOMPARE(ShownText(grid, 1, 1), std::string());
+        QCOMPARE(ShownText(grid, 0, 1), std::string("other"));
         grid.SetRowCount(2);
         grid.SetRowCount(3);
-        QCOMPARE(grid.Cells(1, 2), std::string());
+        QCOMPARE(ShownText(grid, 1, 2), std::string());
     }
 
     // The same bytes from elsewhere change nothing that shows, and the cell shows them from
@@ -397,8 +397,8 @@ private slots:
         grid.SetCells(0, 2, "A");
         QCOMPARE(changes, 0);
         old = "Z=9";
-        QCOMPARE(grid.Cells(0, 1), std::string("A"));
-        QCOMPARE(grid.Cells(0, 2), std::string("A"));
+        QCOMPARE(ShownText(grid, 0, 1), std::string("A"));
+        QCOMPARE(ShownText(grid, 0, 2), std::string("A"));
     }
 
     // Text set as a string is the grid's own copy.
@@ -409,7 +409,7 @@ private slots:
         std::string text = "Name";
         grid.SetCells(0, 0, text);
         text.assign("Else");
-        QCOMPARE(grid.Cells(0, 0), std::string("Name"));
+        QCOMPARE(ShownText(grid, 0, 0), std::string("Name"));
         QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     }
 

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(w.ShowHint());
         QVERIFY(w.ListSorted);
         QVERIFY(w.BtnSorted->Down() && w.BtnHints->Down());
-        QCOMPARE(w.StringGrid->Cells(0, 1), std::string("A"));
+        QCOMPARE(ShownText(*w.StringGrid, 0, 1), std::string("A"));
     }
 
     void everyValueIsApplied() {
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!w.ListSorted);
         // The buttons show what was read; the list was read in the order read.
         QVERIFY(!w.BtnSorted->Down() && !w.BtnHints->Down());
-        QCOMPARE(w.StringGrid->Cells(0, 1), std::string("B"));
+        QCOMPARE(ShownText(*w.StringGrid, 0, 1), std::string("B"));
     }
 
     // How values read, each case on its own in an otherwise empty file.
@@ -443,7 +443,7 @@ private slots:
         QVERIFY(!cursorBusy);  // the hourglass is gone when the box shows
         QVERIFY(w.isVisible());
         QVERIFY(!w.ListSorted);
-        QCOMPARE(w.StringGrid->Cells(0, 1), std::string("B"));
+        QCOMPARE(ShownText(*w.StringGrid, 0, 1), std::string("B"));
         MessageRecorder ok(vcl::mrOk);
         QVERIFY(w.close());
         QCOMPARE(int(ok.shown.size()), 1);

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,10 +39,9 @@ public:
     int RowCount() const;
     void SetRowCount(int count);
 
-    // col 0..ColCount-1, row 0..RowCount-1, else vcl::Exception. Row 0 is the header. A cell
-    // never written, or dropped with its row, is empty. A text of 2 GiB or more throws
-    // vcl::Exception.
-    std::string Cells(int col, int row) const;
+    // Writes the cell at col 0..ColCount-1, row 0..RowCount-1, else throws vcl::Exception. Row 0
+    // is the header. A cell never written, or dropped with its row, is empty. A text of 2 GiB or
+    // more throws vcl::Exception.
     void SetCells(int col, int row, std::string_view text);
     // The same without a copy, for large fills from texts held elsewhere: the cell refers to
     // text's bytes, which the caller keeps alive and unchanged until the cell is set anew or its

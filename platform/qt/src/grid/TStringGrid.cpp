@@ -146,11 +146,6 @@ void TStringGrid::checkCell(int col, int row) const {
     }
 }
 
-std::string TStringGrid::Cells(int col, int row) const {
-    checkCell(col, row);
-    return std::string(model_->Cell(col, row));
-}
-
 void TStringGrid::SetCells(int col, int row, std::string_view text) {
     checkCell(col, row);
     model_->SetCellCopy(col, row, text);
