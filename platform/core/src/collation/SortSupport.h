@@ -92,6 +92,13 @@ auto EntryLess(Compare& compare) {
     };
 }
 
+// Whether definite words end in padding: ranks are never 0, so the entry's text is complete and
+// its ranks end within these words. Entries with the same such words at every depth have the
+// same ranks all through: the full comparison calls their texts equal.
+inline bool TextsEnded(const SortEntry& e) {
+    return (e.prefix[kPrefixWords - 1] & 0xFF) == 0;
+}
+
 inline bool SameWords(const SortEntry& a, const SortEntry& b) {
     return std::equal(std::begin(a.prefix), std::end(a.prefix), std::begin(b.prefix));
 }
@@ -117,7 +124,8 @@ void SortRun(std::span<SortEntry> run, Compare& compare, Refine& refine, std::si
 
 // Sorts entries by EntryLess. Entries whose words are all definite are sorted by their words
 // alone, without reading a text; each run of them with the same words is refined, so that a
-// comparison reads the texts only where the ranks cannot tell. The others, usually few, are
+// comparison reads the texts only where the ranks cannot tell, unless its texts have ended and
+// are therefore equal (identical lines, case variants). The others, usually few, are
 // sorted with the full comparison and merged in. refine(entry, depth) gives an entry the words
 // of its text that follow its first depth * kPrefixBytes bytes, and their definite bytes in
 // known.
@@ -138,11 +146,10 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine
     for (auto run = entries.begin(); run != definite;) {
         const auto next =
             std::find_if_not(run, definite, [&](const SortEntry& e) { return SameWords(e, *run); });
-        // Words of nothing but padding: the texts have ended, so no further words can tell.
-        const bool ended = std::all_of(std::begin(run->prefix), std::end(run->prefix),
-                                       [](uint64_t word) { return word == 0; });
-        if (next - run > 1 && ended) {
-            std::sort(run, next, less);
+        if (next - run > 1 && TextsEnded(*run)) {
+            // Equal texts: only their places in the batch order them, and none is read.
+            std::sort(run, next,
+                      [](const SortEntry& a, const SortEntry& b) { return a.index > b.index; });
         } else if (next - run > 1) {
             SortRun(std::span<SortEntry>(run, next), compare, refine, depth);
         }
