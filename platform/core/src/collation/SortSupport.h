@@ -43,14 +43,18 @@ struct SortEntry {
     const char* text;
     uint32_t index;      // a list counts its lines in an int, so an index always fits
     uint32_t known : 5;  // definite bytes of prefix
-    // What the full comparison of a sort by ranks needs to know of the text.
+    // What the full comparison of a sort by ranks needs to know of the text, so that it reads
+    // the text alone and not also the batch's view of it.
     uint32_t complete : 1;     // all of it collates by rank
     uint32_t valid : 1;        // it is valid UTF-8
-    uint32_t knownBytes : 25;  // the length of its start that collates by rank, or kLongStart
+    uint32_t size : 13;        // its length, or kLongText
+    uint32_t knownBytes : 12;  // the length of its start that collates by rank, or kLongStart
 };
 
+// A text too long for an entry to count: its length is read from the batch.
+constexpr uint32_t kLongText = (uint32_t{1} << 13) - 1;
 // A known start too long to be counted in an entry: it is found again when needed.
-constexpr uint32_t kLongStart = (uint32_t{1} << 25) - 1;
+constexpr uint32_t kLongStart = (uint32_t{1} << 12) - 1;
 
 // Bytes [8 * word, 8 * word + 8) of bytes, big-endian, padded with 0 (below every byte that can
 // follow, so a shorter order sorts first).
