@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Prefetch.h"
 #include "vcl/Collation.h"
 
 // ICU-free pieces of the collator: byte comparisons, the ASCII-folded fallback, and a stable
@@ -111,6 +112,24 @@ template <class Compare, class Refine>
 void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth);
 
+// How many entries past the run being sorted have their texts fetched ahead.
+constexpr std::ptrdiff_t kRunTextsAhead = 32;
+
+// Fetches ahead, up to kRunTextsAhead entries past next, the texts of the entries in sorted
+// [ahead, end) that lie in runs of the same words to be refined, which reads them; ahead moves
+// on.
+// The texts lie anywhere in memory, so each read would otherwise wait for it.
+template <class Iterator>
+void FetchRunTextsAhead(Iterator& ahead, Iterator next, Iterator end) {
+    const Iterator stop = end - next > kRunTextsAhead ? next + kRunTextsAhead : end;
+    for (; ahead < stop; ++ahead) {
+        if (ahead + 1 != end && !TextsEnded(*ahead) && SameWords(*ahead, *(ahead + 1))) {
+            PrefetchForRead(ahead->text);
+            PrefetchForRead((ahead + 1)->text);
+        }
+    }
+}
+
 // A run of entries with the same definite words is sorted by the next words of its texts, then
 // given back the words it had, which its neighbours are compared by.
 template <class Compare, class Refine>
@@ -147,9 +166,11 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine
         return std::lexicographical_compare(std::begin(a.prefix), std::end(a.prefix),
                                             std::begin(b.prefix), std::end(b.prefix));
     });
+    auto ahead = entries.begin();
     for (auto run = entries.begin(); run != definite;) {
         const auto next =
             std::find_if_not(run, definite, [&](const SortEntry& e) { return SameWords(e, *run); });
+        FetchRunTextsAhead(ahead, next, definite);
         if (next - run > 1 && TextsEnded(*run)) {
             // Equal texts: only their places in the batch order them, and none is read.
             std::sort(run, next,
