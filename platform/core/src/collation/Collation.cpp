@@ -147,7 +147,8 @@ std::vector<uint32_t> Collator::Impl::RankOrder(const AsciiRanks& ascii,
 }
 
 // The known starts settle most comparisons; a known start that is a proper prefix of the
-// other's settles it only if it is complete. ICU needs no decoding for valid UTF-8.
+// other's settles it only if it is complete, and equal ones only if both are complete and
+// exact. ICU needs no decoding for valid UTF-8.
 int Collator::Impl::CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
                                    const SortEntry& ea, const SortEntry& eb) const {
     const AsciiRanks::RankOrder order =
@@ -156,7 +157,7 @@ int Collator::Impl::CompareByRanks(const AsciiRanks& ascii, std::span<const std:
         return order.first;
     }
     if ((ea.complete && order.length < 0) || (eb.complete && order.length > 0) ||
-        (ea.complete && eb.complete)) {
+        (ea.complete && eb.complete && ea.exact && eb.exact)) {
         return order.length;
     }
     const std::string_view a = TextOf(texts, ea);
@@ -177,6 +178,7 @@ SortEntry Collator::Impl::RankEntry(const AsciiRanks& ascii, std::string_view te
     const std::size_t ranks = ascii.WritePrefix(known.bytes, entry.prefix);
     entry.known = static_cast<uint32_t>(known.complete ? kPrefixBytes : ranks);
     entry.complete = known.complete;
+    entry.exact = known.exact;
     entry.valid = known.complete || IsValidUtf8(text.substr(known.bytes.size()));
     entry.size = static_cast<uint32_t>(std::min<std::size_t>(text.size(), kLongText));
     entry.knownBytes = static_cast<uint32_t>(std::min<std::size_t>(known.bytes.size(), kLongStart));

@@ -47,13 +47,14 @@ struct SortEntry {
     // What the full comparison of a sort by ranks needs to know of the text, so that it reads
     // the text alone and not also the batch's view of it.
     uint32_t complete : 1;     // all of it collates by rank
+    uint32_t exact : 1;        // and equal ranks make it equal (no accent the ranks pass over)
     uint32_t valid : 1;        // it is valid UTF-8
-    uint32_t size : 13;        // its length, or kLongText
+    uint32_t size : 12;        // its length, or kLongText
     uint32_t knownBytes : 12;  // the length of its start that collates by rank, or kLongStart
 };
 
 // A text too long for an entry to count: its length is read from the batch.
-constexpr uint32_t kLongText = (uint32_t{1} << 13) - 1;
+constexpr uint32_t kLongText = (uint32_t{1} << 12) - 1;
 // A known start too long to be counted in an entry: it is found again when needed.
 constexpr uint32_t kLongStart = (uint32_t{1} << 12) - 1;
 
@@ -99,7 +100,7 @@ auto EntryLess(Compare& compare) {
 
 // Whether definite words end in padding: ranks are never 0, so the entry's text is complete and
 // its ranks end within these words. Entries with the same such words at every depth have the
-// same ranks all through: the full comparison calls their texts equal.
+// same ranks all through: the full comparison calls their texts equal if they are exact.
 inline bool TextsEnded(const SortEntry& e) {
     return (e.prefix[kPrefixWords - 1] & 0xFF) == 0;
 }
@@ -171,10 +172,13 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine
         const auto next =
             std::find_if_not(run, definite, [&](const SortEntry& e) { return SameWords(e, *run); });
         FetchRunTextsAhead(ahead, next, definite);
-        if (next - run > 1 && TextsEnded(*run)) {
+        const bool ended = next - run > 1 && TextsEnded(*run);
+        if (ended && std::all_of(run, next, [](const SortEntry& e) { return e.exact; })) {
             // Equal texts: only their places in the batch order them, and none is read.
             std::sort(run, next,
                       [](const SortEntry& a, const SortEntry& b) { return a.index > b.index; });
+        } else if (ended) {
+            std::sort(run, next, less);  // their accents may differ
         } else if (next - run > 1) {
             SortRun(std::span<SortEntry>(run, next), compare, refine, depth);
         }
