@@ -219,13 +219,9 @@ std::string BatchName(const testing::TestParamInfo<BatchParam>& info) {
     return (name.empty() ? "Empty" : name) + "_" + std::to_string(std::get<1>(info.param));
 }
 
-class OrderLatestFirstTest : public testing::TestWithParam<BatchParam> {};
-
 // What inserting each text in turn before the first one not less than it leaves: ascending by
-// Compare, each run of equal texts latest first.
-TEST_P(OrderLatestFirstTest, SortsEqualTextsLatestFirst) {
-    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
-    const std::vector<std::string> texts = RandomCollationTexts(77, std::get<1>(GetParam()));
+// Compare, each run of equal texts latest first. Returns how many neighbours are equal.
+int ExpectOrderLatestFirst(const Collator& collator, const std::vector<std::string>& texts) {
     std::vector<uint32_t> expected(texts.size());
     std::iota(expected.begin(), expected.end(), uint32_t{0});
     std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
@@ -234,15 +230,44 @@ TEST_P(OrderLatestFirstTest, SortsEqualTextsLatestFirst) {
     });
     const std::vector<std::string_view> views(texts.begin(), texts.end());
     const std::vector<uint32_t> order = collator.OrderLatestFirst(views);
-    ASSERT_EQ(order.size(), texts.size());
+    EXPECT_EQ(order.size(), texts.size());
     int equalNeighbours = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        ASSERT_EQ(order[k], expected[k])
-            << k << ": " << testing::PrintToString(texts[order[k]]) << " where "
-            << testing::PrintToString(texts[expected[k]]) << " belongs";
+    for (std::size_t k = 0; k < std::min(order.size(), expected.size()); ++k) {
+        if (order[k] != expected[k]) {
+            ADD_FAILURE() << k << ": " << testing::PrintToString(texts[order[k]]).substr(0, 200)
+                          << " where " << testing::PrintToString(texts[expected[k]]).substr(0, 200)
+                          << " belongs";
+            break;
+        }
         equalNeighbours += k > 0 && collator.Compare(texts[order[k - 1]], texts[order[k]]) == 0;
     }
-    EXPECT_GT(equalNeighbours, 0) << "the alphabet should give runs of equal texts";
+    return equalNeighbours;
+}
+
+class OrderLatestFirstTest : public testing::TestWithParam<BatchParam> {};
+
+TEST_P(OrderLatestFirstTest, SortsEqualTextsLatestFirst) {
+    const Collator& collator = CollatorFor(std::get<0>(GetParam()));
+    const std::vector<std::string> texts = RandomCollationTexts(77, std::get<1>(GetParam()));
+    EXPECT_GT(ExpectOrderLatestFirst(collator, texts), 0)
+        << "the alphabet should give runs of equal texts";
+}
+
+// Texts longer than a sort's entry counts, whose starts that collate by rank are long too, and
+// which differ only near their ends, among a batch large enough for the rank table.
+TEST(CollatorTest, SortsLongTextsByAllTheirBytes) {
+    const Collator& collator = CollatorFor("en_US.UTF-8");
+    std::vector<std::string> texts = RandomCollationTexts(78, 5000);
+    const std::string ascii(9000, 'a');
+    const std::string accent = ascii.substr(0, 5000) + "\xc3\xa9";  // é after a long start
+    for (const std::string& start : {ascii, accent, ascii.substr(0, 4100)}) {
+        for (const char* end : {"b", "B", "a", "", "\xc3\xa9", "\xff", "b"}) {
+            texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(texts.size() / 2),
+                         start + end);
+            texts.push_back(start + end);
+        }
+    }
+    EXPECT_GT(ExpectOrderLatestFirst(collator, texts), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, OrderLatestFirstTest,

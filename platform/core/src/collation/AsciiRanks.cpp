@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <map>
 #include <span>
+#include <string>
 
 #include "Prefetch.h"
 #include "icu/IcuSupport.h"
@@ -29,13 +31,15 @@ std::optional<AsciiRanks> AsciiRanks::For(const UCollator* collator, const UColl
         return std::nullopt;  // digit runs collate as numbers
     }
     AsciiRanks ranks;
-    if (!ranks.ReadContractions(collator) || !ranks.ReadRanks(collator, primary)) {
+    ContractionChars chars{};
+    if (!ranks.ReadContractions(collator, chars) || !ranks.ReadRanks(collator, primary)) {
         return std::nullopt;
     }
+    ranks.ReadLatinRanks(primary, chars);
     return ranks;
 }
 
-bool AsciiRanks::ReadContractions(const UCollator* collator) {
+bool AsciiRanks::ReadContractions(const UCollator* collator, ContractionChars& chars) {
     const SetHandle contractions = OpenEmptySet();
     const SetHandle expansions = OpenEmptySet();
     UErrorCode error = U_ZERO_ERROR;
@@ -57,6 +61,14 @@ bool AsciiRanks::ReadContractions(const UCollator* collator) {
                                             static_cast<int32_t>(std::size(text)), &error);
         if (U_FAILURE(error)) {
             return false;  // a contraction too long to read
+        }
+        for (UChar32 c = start; length == 0 && c <= end && c < UChar32{kCharsInContractions}; ++c) {
+            chars[static_cast<std::size_t>(c)] = true;
+        }
+        for (int32_t k = 0; k < length; ++k) {
+            if (text[k] < kCharsInContractions) {
+                chars[text[k]] = true;
+            }
         }
         int32_t ascii = 0;
         while (ascii < length && text[ascii] < 0x80) {
@@ -97,33 +109,74 @@ bool AsciiRanks::ReadRanks(const UCollator* collator, const UCollator* primary) 
     return true;
 }
 
-AsciiRanks::KnownStart AsciiRanks::KnownStartOf(std::string_view s) const {
-    const auto unsafe = std::find_if(s.begin(), s.end(), [&](char c) { return !Safe(c); });
-    const auto safe = static_cast<std::size_t>(unsafe - s.begin());
-    if (safe == s.size()) {
-        return {s, true};
+// Letters with a Latin rank have the primary weight of one ASCII character and share no
+// contraction, through none of the characters they decompose into either.
+void AsciiRanks::ReadLatinRanks(const UCollator* primary, const ContractionChars& chars) {
+    std::map<std::string, uint8_t> rankOfKey;
+    std::string key;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        if (rank_[c] != 0) {
+            key.clear();
+            AppendSortKey(primary, std::u16string_view(&c, 1), key);
+            rankOfKey.emplace(key, rank_[c]);
+        }
     }
-    return {s.substr(0, safe - std::min(safe, context_)), false};
+    for (char32_t c = kLatinFirst; c < kLatinEnd; ++c) {
+        const std::u16string parts = CanonicalDecomposition(c);
+        if (std::any_of(parts.begin(), parts.end(), [&](char16_t part) {
+                return part >= kCharsInContractions || chars[part];
+            })) {
+            continue;
+        }
+        const auto letter = static_cast<char16_t>(c);
+        key.clear();
+        AppendSortKey(primary, std::u16string_view(&letter, 1), key);
+        if (const auto at = rankOfKey.find(key); at != rankOfKey.end()) {
+            latin_[c - kLatinFirst] = at->second;
+        }
+    }
+}
+
+AsciiRanks::KnownStart AsciiRanks::KnownStartOf(std::string_view s) const {
+    bool exact = true;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (Safe(s[i])) {
+            ++i;
+        } else if (i + 1 < s.size() && LatinRank(s[i], s[i + 1]) != 0) {
+            exact = false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    if (i == s.size()) {
+        return {s, true, exact};
+    }
+    for (std::size_t back = 0; back < context_ && i > 0; ++back) {
+        do {
+            --i;
+        } while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80);
+    }
+    return {s.substr(0, i), false, exact};
 }
 
 AsciiRanks::RankOrder AsciiRanks::CompareRanks(std::string_view a, std::string_view b) const {
     std::size_t i = 0;
     std::size_t j = 0;
     for (;;) {
-        while (i < a.size() && Rank(a[i]) == 0) {
-            ++i;
+        uint8_t ra = 0;
+        uint8_t rb = 0;
+        while (i < a.size() && (ra = NextRank(a, i)) == 0) {
         }
-        while (j < b.size() && Rank(b[j]) == 0) {
-            ++j;
+        while (j < b.size() && (rb = NextRank(b, j)) == 0) {
         }
-        if (i == a.size() || j == b.size()) {
-            return {0, int(i < a.size()) - int(j < b.size())};
+        if (ra == 0 || rb == 0) {
+            return {0, int(ra != 0) - int(rb != 0)};
         }
-        if (Rank(a[i]) != Rank(b[j])) {
-            return {Rank(a[i]) < Rank(b[j]) ? -1 : 1, 0};
+        if (ra != rb) {
+            return {ra < rb ? -1 : 1, 0};
         }
-        ++i;
-        ++j;
     }
 }
 
@@ -132,8 +185,8 @@ std::size_t AsciiRanks::WritePrefix(std::string_view known, std::span<uint64_t> 
     std::fill(words.begin(), words.end(), 0);
     const std::size_t room = 8 * words.size();
     std::size_t n = 0;
-    for (std::size_t i = 0; i < known.size() && n < room; ++i) {
-        if (const uint8_t r = Rank(known[i]); r == 0) {
+    for (std::size_t i = 0; i < known.size() && n < room;) {
+        if (const uint8_t r = NextRank(known, i); r == 0) {
             continue;
         } else if (skip > 0) {
             --skip;

@@ -32,6 +32,16 @@ struct Decoded {
     }
 };
 
+// The text of a sort by ranks' entry, and its start that collates by rank.
+std::string_view TextOf(std::span<const std::string_view> texts, const SortEntry& e) {
+    return e.size == kLongText ? texts[e.index] : std::string_view(e.text, e.size);
+}
+std::string_view KnownStart(const AsciiRanks& ascii, std::span<const std::string_view> texts,
+                            const SortEntry& e) {
+    return e.knownBytes == kLongStart ? ascii.KnownStartOf(TextOf(texts, e)).bytes
+                                      : std::string_view(e.text, e.knownBytes);
+}
+
 // A sort counts texts in 32 bits.
 void CheckBatchSize(std::size_t size) {
     if (size > std::numeric_limits<uint32_t>::max() - 1) {
@@ -137,23 +147,21 @@ std::vector<uint32_t> Collator::Impl::RankOrder(const AsciiRanks& ascii,
 }
 
 // The known starts settle most comparisons; a known start that is a proper prefix of the
-// other's settles it only if it is complete. ICU needs no decoding for valid UTF-8.
+// other's settles it only if it is complete, and equal ones only if both are complete and
+// exact. ICU needs no decoding for valid UTF-8.
 int Collator::Impl::CompareByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
                                    const SortEntry& ea, const SortEntry& eb) const {
-    const auto start = [&](const SortEntry& e) {
-        return e.knownBytes == kLongStart ? ascii.KnownStartOf(texts[e.index]).bytes
-                                          : std::string_view(e.text, e.knownBytes);
-    };
-    const AsciiRanks::RankOrder order = ascii.CompareRanks(start(ea), start(eb));
+    const AsciiRanks::RankOrder order =
+        ascii.CompareRanks(KnownStart(ascii, texts, ea), KnownStart(ascii, texts, eb));
     if (order.first != 0) {
         return order.first;
     }
     if ((ea.complete && order.length < 0) || (eb.complete && order.length > 0) ||
-        (ea.complete && eb.complete)) {
+        (ea.complete && eb.complete && ea.exact && eb.exact)) {
         return order.length;
     }
-    const std::string_view a = texts[ea.index];
-    const std::string_view b = texts[eb.index];
+    const std::string_view a = TextOf(texts, ea);
+    const std::string_view b = TextOf(texts, eb);
     if (a == b) {
         return 0;
     }
@@ -170,7 +178,9 @@ SortEntry Collator::Impl::RankEntry(const AsciiRanks& ascii, std::string_view te
     const std::size_t ranks = ascii.WritePrefix(known.bytes, entry.prefix);
     entry.known = static_cast<uint32_t>(known.complete ? kPrefixBytes : ranks);
     entry.complete = known.complete;
+    entry.exact = known.exact;
     entry.valid = known.complete || IsValidUtf8(text.substr(known.bytes.size()));
+    entry.size = static_cast<uint32_t>(std::min<std::size_t>(text.size(), kLongText));
     entry.knownBytes = static_cast<uint32_t>(std::min<std::size_t>(known.bytes.size(), kLongStart));
     return entry;
 }
@@ -178,9 +188,7 @@ SortEntry Collator::Impl::RankEntry(const AsciiRanks& ascii, std::string_view te
 // The words are those of a complete start, or as many as its ranks fill.
 void Collator::Impl::RefineByRanks(const AsciiRanks& ascii, std::span<const std::string_view> texts,
                                    SortEntry& entry, std::size_t depth) {
-    const std::string_view known = entry.knownBytes == kLongStart
-                                       ? ascii.KnownStartOf(texts[entry.index]).bytes
-                                       : std::string_view(entry.text, entry.knownBytes);
+    const std::string_view known = KnownStart(ascii, texts, entry);
     const std::size_t ranks = ascii.WritePrefix(known, entry.prefix, kPrefixBytes * depth);
     entry.known = static_cast<uint32_t>(entry.complete ? kPrefixBytes : ranks);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Prefetch.h"
 #include "vcl/Collation.h"
 
 // ICU-free pieces of the collator: byte comparisons, the ASCII-folded fallback, and a stable
@@ -43,14 +44,19 @@ struct SortEntry {
     const char* text;
     uint32_t index;      // a list counts its lines in an int, so an index always fits
     uint32_t known : 5;  // definite bytes of prefix
-    // What the full comparison of a sort by ranks needs to know of the text.
+    // What the full comparison of a sort by ranks needs to know of the text, so that it reads
+    // the text alone and not also the batch's view of it.
     uint32_t complete : 1;     // all of it collates by rank
+    uint32_t exact : 1;        // and equal ranks make it equal (no accent the ranks pass over)
     uint32_t valid : 1;        // it is valid UTF-8
-    uint32_t knownBytes : 25;  // the length of its start that collates by rank, or kLongStart
+    uint32_t size : 12;        // its length, or kLongText
+    uint32_t knownBytes : 12;  // the length of its start that collates by rank, or kLongStart
 };
 
+// A text too long for an entry to count: its length is read from the batch.
+constexpr uint32_t kLongText = (uint32_t{1} << 12) - 1;
 // A known start too long to be counted in an entry: it is found again when needed.
-constexpr uint32_t kLongStart = (uint32_t{1} << 25) - 1;
+constexpr uint32_t kLongStart = (uint32_t{1} << 12) - 1;
 
 // Bytes [8 * word, 8 * word + 8) of bytes, big-endian, padded with 0 (below every byte that can
 // follow, so a shorter order sorts first).
@@ -92,6 +98,13 @@ auto EntryLess(Compare& compare) {
     };
 }
 
+// Whether definite words end in padding: ranks are never 0, so the entry's text is complete and
+// its ranks end within these words. Entries with the same such words at every depth have the
+// same ranks all through: the full comparison calls their texts equal if they are exact.
+inline bool TextsEnded(const SortEntry& e) {
+    return (e.prefix[kPrefixWords - 1] & 0xFF) == 0;
+}
+
 inline bool SameWords(const SortEntry& a, const SortEntry& b) {
     return std::equal(std::begin(a.prefix), std::end(a.prefix), std::begin(b.prefix));
 }
@@ -99,6 +112,24 @@ inline bool SameWords(const SortEntry& a, const SortEntry& b) {
 template <class Compare, class Refine>
 void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine,
                   std::size_t depth);
+
+// How many entries past the run being sorted have their texts fetched ahead.
+constexpr std::ptrdiff_t kRunTextsAhead = 32;
+
+// Fetches ahead, up to kRunTextsAhead entries past next, the texts of the entries in sorted
+// [ahead, end) that lie in runs of the same words to be refined, which reads them; ahead moves
+// on.
+// The texts lie anywhere in memory, so each read would otherwise wait for it.
+template <class Iterator>
+void FetchRunTextsAhead(Iterator& ahead, Iterator next, Iterator end) {
+    const Iterator stop = end - next > kRunTextsAhead ? next + kRunTextsAhead : end;
+    for (; ahead < stop; ++ahead) {
+        if (ahead + 1 != end && !TextsEnded(*ahead) && SameWords(*ahead, *(ahead + 1))) {
+            PrefetchForRead(ahead->text);
+            PrefetchForRead((ahead + 1)->text);
+        }
+    }
+}
 
 // A run of entries with the same definite words is sorted by the next words of its texts, then
 // given back the words it had, which its neighbours are compared by.
@@ -117,7 +148,8 @@ void SortRun(std::span<SortEntry> run, Compare& compare, Refine& refine, std::si
 
 // Sorts entries by EntryLess. Entries whose words are all definite are sorted by their words
 // alone, without reading a text; each run of them with the same words is refined, so that a
-// comparison reads the texts only where the ranks cannot tell. The others, usually few, are
+// comparison reads the texts only where the ranks cannot tell, unless its texts have ended and
+// are therefore equal (identical lines, case variants). The others, usually few, are
 // sorted with the full comparison and merged in. refine(entry, depth) gives an entry the words
 // of its text that follow its first depth * kPrefixBytes bytes, and their definite bytes in
 // known.
@@ -135,14 +167,18 @@ void SortRefining(std::span<SortEntry> entries, Compare& compare, Refine& refine
         return std::lexicographical_compare(std::begin(a.prefix), std::end(a.prefix),
                                             std::begin(b.prefix), std::end(b.prefix));
     });
+    auto ahead = entries.begin();
     for (auto run = entries.begin(); run != definite;) {
         const auto next =
             std::find_if_not(run, definite, [&](const SortEntry& e) { return SameWords(e, *run); });
-        // Words of nothing but padding: the texts have ended, so no further words can tell.
-        const bool ended = std::all_of(std::begin(run->prefix), std::end(run->prefix),
-                                       [](uint64_t word) { return word == 0; });
-        if (next - run > 1 && ended) {
-            std::sort(run, next, less);
+        FetchRunTextsAhead(ahead, next, definite);
+        const bool ended = next - run > 1 && TextsEnded(*run);
+        if (ended && std::all_of(run, next, [](const SortEntry& e) { return e.exact; })) {
+            // Equal texts: only their places in the batch order them, and none is read.
+            std::sort(run, next,
+                      [](const SortEntry& a, const SortEntry& b) { return a.index > b.index; });
+        } else if (ended) {
+            std::sort(run, next, less);  // their accents may differ
         } else if (next - run > 1) {
             SortRun(std::span<SortEntry>(run, next), compare, refine, depth);
         }

@@ -2,6 +2,8 @@
 
 #include <unicode/coll.h>
 #include <unicode/stringpiece.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -90,6 +92,26 @@ void AppendSortKey(const UCollator* collator, std::u16string_view text, std::str
         }
         room = n;
     }
+}
+
+std::u16string CanonicalDecomposition(char32_t c) {
+    UErrorCode error = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&error);
+    CheckIcu("unorm2_getNFDInstance", error);
+    std::u16string decomposed(32, u'\0');  // more than any character decomposes into
+    const int32_t length = unorm2_getDecomposition(nfd, static_cast<UChar32>(c), decomposed.data(),
+                                                   static_cast<int32_t>(decomposed.size()), &error);
+    CheckIcu("unorm2_getDecomposition", error);
+    if (length < 0) {
+        decomposed.clear();
+        UChar units[U16_MAX_LENGTH];
+        int32_t at = 0;
+        U16_APPEND_UNSAFE(units, at, static_cast<UChar32>(c));
+        decomposed.assign(units, units + at);
+    } else {
+        decomposed.resize(static_cast<std::size_t>(length));
+    }
+    return decomposed;
 }
 
 bool IsValidUtf8(std::string_view bytes) noexcept {

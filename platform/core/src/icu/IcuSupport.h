@@ -67,6 +67,9 @@ int CollateUtf8(const UCollator* collator, std::string_view a, std::string_view 
 // Collate compares their texts, and each ends with its only 0x00. Failures as ThrowIcuFailure.
 void AppendSortKey(const UCollator* collator, std::u16string_view text, std::string& key);
 
+// The canonical decomposition of c (NFD), or c itself when it has none.
+std::u16string CanonicalDecomposition(char32_t c);
+
 // True when bytes is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes) noexcept;
 
