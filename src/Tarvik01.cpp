@@ -321,6 +321,6 @@ void TMainWindow::resizeEvent(QResizeEvent* event) {
 
 // The minimum follows the frame as soon as it is known, before bounds asked for meanwhile are
 // held against it.
-void TMainWindow::FrameShown() {
+void TMainWindow::FrameChanged() {
     WMGetMinMaxInfo();
 }

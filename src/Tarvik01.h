@@ -74,7 +74,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void FrameShown() override;
+    void FrameChanged() override;
 
 private:
     void takeComponents();

@@ -5,7 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The server runs with -noreset: by default it starts over whenever its last client goes, and a
 # client that connects meanwhile is cut off; on a busy machine that is often the window manager,
-# which connects while the first probe for it is leaving.
+# which connects while the first probe for it is leaving. The arguments are the window manager's
+# command; openbox when there are none.
 start_display() {
     local fdfile
     ensure_runtime_dir
@@ -28,7 +29,8 @@ start_display() {
     # window manager running then reloads its key bindings, and a key that comes meanwhile, such
     # as Alt+F4, goes past them to the window. The switch is made before it starts.
     xdotool key Shift_L
-    openbox >/dev/null 2>&1 &
+    if [ $# -eq 0 ]; then set -- openbox; fi
+    "$@" >/dev/null 2>&1 &
     WM_PID=$!
     # The window manager is ready once it has claimed the screen.
     for _ in $(seq 100); do

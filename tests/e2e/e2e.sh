@@ -77,10 +77,11 @@ fail() {
     exit 1
 }
 
-# A virtual X display with a window manager, ended at exit.
+# A virtual X display with a window manager, ended at exit; the arguments are the window
+# manager's command (openbox when there are none).
 start_x() {
     at_exit stop_display
-    start_display || fail "no X display"
+    start_display "$@" || fail "no X display"
 }
 
 # A Wayland compositor with its log in $work/weston.log, ended at exit; the arguments are

@@ -101,6 +101,8 @@ private:
 // The one screen object.
 TScreen& Screen();
 
+class AnnouncedFrameWatch;
+
 // A form with a menu bar, as the form definitions build it. ShowHint says whether the hints
 // (tooltips) of its controls show; they all follow it.
 class TForm : public QMainWindow {
@@ -108,6 +110,7 @@ class TForm : public QMainWindow {
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 public:
     explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~TForm() override;
 
     // True when created. Switching it off also hides a hint that is showing.
     bool ShowHint() const { return showHint_; }
@@ -116,9 +119,13 @@ public:
     // The outer bounds on the screen, frame and title bar included. Before the window is on
     // the screen the frame is the one the window manager says it will give (on X11 it is asked
     // once; none elsewhere), so that bounds set then put the frame where they say from the first
-    // map on. Bounds set are reported as set until the window is on the screen with its frame;
-    // if the frame then is not where they say, they are applied once more to the real frame,
-    // and from then on the window reports what it has (its minimum size included).
+    // map on. Bounds set are reported as set until the window is on the screen with its frame.
+    // Where the window manager announces the frame it gives each window (X11), that frame is the
+    // window's, however late it comes after the window is mapped, and never what the toolkit
+    // reads from the window tree while the window manager is still building it; elsewhere the
+    // frame is the toolkit's as the window is shown, unless it has a negative side (none then).
+    // If the frame then is not where the bounds say, they are applied once more to the real
+    // frame, and from then on the window reports what it has (its minimum size included).
     // No window's frame is larger than all the screens together, nor placed beyond the
     // coordinates that the window system holds (16 bits on X11): a size or a position beyond
     // is set as that limit, and the client area's maximum leaves room for the frame within the
@@ -143,14 +150,15 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The frame around the client area: as the toolkit knows it once the window is on the
-    // screen, until then as the window manager estimates it (zero where it gives none).
+    // The frame around the client area: the one the window has on the screen once it is known,
+    // until then the one it had when last shown, else the window manager's estimate (zero where
+    // it gives none). Never negative.
     QSize FrameSize() const;
 
-    // Called each time the window is shown on the screen (exposed), before bounds set
-    // meanwhile are held against its frame: the frame may only now be known, as on Wayland,
-    // where no move or resize reports it.
-    virtual void FrameShown() {}
+    // Called each time the frame may have changed: when the window is shown on the screen
+    // (exposed) and when the window manager announces its frame anew; before bounds set
+    // meanwhile are held against the frame.
+    virtual void FrameChanged() {}
 
 private:
     QRect Bounds() const;
@@ -161,20 +169,25 @@ private:
     void Centre(QRect& bounds) const;
     void ApplyBounds(const QRect& bounds);
     void LimitToScreens();
-    QMargins KnownFrame() const;
-    bool FrameKnown() const;
+    std::optional<QMargins> ShownFrame() const;
     QMargins FrameMargins() const;
+    void ReadAnnouncedFrame();
+    void FrameAnnounced();
     bool OnScreen() const;
+    void FollowFrame();
     void SettleBounds();
 
     bool showHint_ = true;
-    std::optional<QRect> asked_;       // bounds set but not yet seen on the screen
-    bool placeAsked_ = false;          // a position was set; else the window manager places it
-    Qt::Orientations centred_;         // axes left out of the place set: centred until shown
-    bool placed_ = false;              // the window has been on the screen, where it was placed
-    std::optional<QPoint> keptPlace_;  // the position, where windows cannot be placed
-    mutable bool estimated_ = false;   // the window manager was asked for the frame
-    mutable QMargins estimate_;        // its answer
+    std::optional<QRect> asked_;         // bounds set but not yet seen on the screen
+    bool placeAsked_ = false;            // a position was set; else the window manager places it
+    Qt::Orientations centred_;           // axes left out of the place set: centred until shown
+    bool placed_ = false;                // the window has been on the screen, where it was placed
+    std::optional<QPoint> keptPlace_;    // the position, where windows cannot be placed
+    mutable bool estimated_ = false;     // the window manager was asked for the frame
+    mutable QMargins estimate_;          // its answer
+    std::optional<QMargins> announced_;  // the frame the window manager last announced
+    bool framed_ = false;                // ... since the window last came on the screen
+    std::unique_ptr<AnnouncedFrameWatch> frameWatch_;
 };
 
 // Whether control's hint may show: the ShowHint of the form it is on (true off any form).

@@ -191,7 +191,9 @@ TScreen& Screen() {
 }
 
 // The largest size follows the screens: their number and their sizes.
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags),
+      frameWatch_(std::make_unique<AnnouncedFrameWatch>(*this, [this] { FrameAnnounced(); })) {
     // The answer comes in while the form is built, and is there when the form is placed.
     AskFrameOfOrdinaryWindows();
     const auto follow = [this](QScreen* screen) {
@@ -208,6 +210,8 @@ TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TForm::LimitToScreens,
             Qt::QueuedConnection);
 }
+
+TForm::~TForm() = default;
 
 void TForm::SetShowHint(bool show) {
     showHint_ = show;
@@ -227,29 +231,41 @@ int limitedCoordinate(int coordinate, int inset) {
 
 }  // namespace
 
-// The frame as the toolkit knows it: nothing until the window manager has framed the window
-// (on X11), or where no window has a frame.
-QMargins TForm::KnownFrame() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
-bool TForm::FrameKnown() const {
-    return !KnownFrame().isNull();
+// Where the window manager announces frames, what the toolkit reads from the window tree may
+// be a frame half built; only the announcement counts.
+std::optional<QMargins> TForm::ShownFrame() const {
+    if (FramesAnnounced()) {
+        return framed_ ? announced_ : std::nullopt;
+    }
+    return windowHandle() != nullptr ? ToolkitFrame(*windowHandle()) : std::nullopt;
 }
 
 // The window manager is asked once, while the window is not yet on the screen.
 QMargins TForm::FrameMargins() const {
-    if (FrameKnown()) {
-        return KnownFrame();
+    if (const std::optional<QMargins> shown = ShownFrame()) {
+        return *shown;
+    }
+    if (announced_) {
+        return *announced_;
     }
     if (!estimated_ && windowHandle() != nullptr && !windowHandle()->isExposed()) {
         estimated_ = true;
         estimate_ = FrameOfOrdinaryWindow(*windowHandle()).value_or(QMargins());
     }
     return estimate_;
+}
+
+// The announcement is read as the window comes on the screen, and again at each change; one
+// from before the window was mapped would be the estimate.
+void TForm::ReadAnnouncedFrame() {
+    framed_ = false;
+    if (!OnScreen() || !FramesAnnounced()) {
+        return;
+    }
+    if (const std::optional<QMargins> frame = AnnouncedFrame(*windowHandle())) {
+        announced_ = frame;
+        framed_ = true;
+    }
 }
 
 QSize TForm::FrameSize() const {
@@ -386,7 +402,8 @@ bool TForm::OnScreen() const {
 // Asked bounds stand until the window is on the screen with its frame. When the frame is not
 // where they say (the estimate was wrong, or there was none), they are applied once more to
 // the frame now known; from then on the window's geometry, as its minimum and the window
-// manager leave it, is its own.
+// manager leave it, is its own. A window manager that announces frames announces this one's
+// once it has framed the window, which may be after it has mapped it.
 void TForm::SettleBounds() {
     if (!OnScreen()) {
         return;
@@ -396,17 +413,32 @@ void TForm::SettleBounds() {
     if (!asked_) {
         return;
     }
-    const QRect frame = ClientGeometry().marginsAdded(KnownFrame());
+    const std::optional<QMargins> shown = ShownFrame();
+    if (!shown && FramesAnnounced()) {
+        return;
+    }
+    const QRect frame = ClientGeometry().marginsAdded(shown.value_or(QMargins()));
     const bool whereAsked =
         !WindowsCanBePlaced() || !placeAsked_ || frame.topLeft() == asked_->topLeft();
     const bool asAsked = whereAsked && frame.size() == asked_->size();
-    if (!asAsked && !FrameKnown() && !estimate_.isNull()) {
-        return;  // the frame that the window manager announced is not there yet
-    }
     const QRect asked = *asked_;
     asked_.reset();
-    if (!asAsked && FrameKnown()) {
+    if (!asAsked && shown) {
         ApplyBounds(asked);
+    }
+}
+
+// The minimum and the largest size follow the frame before the bounds asked are held against it.
+void TForm::FollowFrame() {
+    FrameChanged();
+    LimitToScreens();
+    SettleBounds();
+}
+
+void TForm::FrameAnnounced() {
+    if (OnScreen()) {
+        ReadAnnouncedFrame();
+        FollowFrame();
     }
 }
 
@@ -425,10 +457,11 @@ bool TForm::event(QEvent* event) {
 
 // The window's own showing on the screen, which its widget is not told of.
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && OnScreen()) {
-        FrameShown();
-        LimitToScreens();
-        SettleBounds();
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        ReadAnnouncedFrame();
+        if (OnScreen()) {
+            FollowFrame();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

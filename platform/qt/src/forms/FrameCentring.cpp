@@ -1,5 +1,6 @@
 #include "FrameCentring.h"
 
+#include "WindowSystem.h"
 #include "x11/FrameExtents.h"
 
 #include <QGuiApplication>
@@ -16,14 +17,15 @@ namespace {
 
 QMargins drawnFrame(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
-    return handle != nullptr ? handle->frameMargins() : QMargins();
+    return handle != nullptr ? DrawnFrame(*handle).value_or(QMargins()) : QMargins();
 }
 
 // Where the window manager announces nothing, another window that it framed is the best guess.
 QMargins frameOfAnotherWindow() {
     for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && !window->frameMargins().isNull()) {
-            return window->frameMargins();
+        const std::optional<QMargins> frame = DrawnFrame(*window);
+        if (window->isVisible() && frame && !frame->isNull()) {
+            return *frame;
         }
     }
     return {};

@@ -14,9 +14,9 @@ namespace vcl {
 // one expected, and the first paint, once the window is framed and before the user can have
 // moved it, tells whether that was the one drawn.
 
-// The frame that window, shown but not yet mapped, is expected to get: the toolkit's where it
-// knows it, else the one the window manager announces (X11), else that of another window on the
-// screen, else none.
+// The frame that window, shown but not yet mapped, is expected to get: the one it has where that
+// is known (DrawnFrame), else the one the window manager estimates (X11), else that of another
+// window on the screen, else none.
 QMargins ExpectedFrame(const QWidget& window);
 
 // Puts window, at its present size, in the middle of the primary screen with frame around it,

@@ -1,9 +1,12 @@
 #include "WindowSystem.h"
 
+#include "x11/FrameExtents.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -42,6 +45,23 @@ QPoint DefaultFramePlace(const QScreen* screen, QSize frame) {
     };
     return {centred(area.left(), area.width(), frame.width()),
             centred(area.top(), area.height(), frame.height())};
+}
+
+std::optional<QMargins> ToolkitFrame(const QWindow& window) {
+    const QMargins frame = window.frameMargins();
+    const bool whole =
+        frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    if (frame.isNull() || !whole) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+std::optional<QMargins> DrawnFrame(const QWindow& window) {
+    if (FramesAnnounced()) {
+        return window.isExposed() ? AnnouncedFrame(window) : std::nullopt;
+    }
+    return ToolkitFrame(window);
 }
 
 }  // namespace vcl

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
+
 class QScreen;
+class QWindow;
 
 namespace vcl {
 
@@ -29,5 +33,15 @@ QSize LargestWindowSize();
 // centred on the work area of screen, with its top-left corner on the work area when the frame
 // is larger. The origin without a screen.
 QPoint DefaultFramePlace(const QScreen* screen, QSize frame);
+
+// The frame that the toolkit reports around window, a top-level window. Nothing while it
+// reports none, or one with a negative side: a frame the window manager is still building, seen
+// half done.
+std::optional<QMargins> ToolkitFrame(const QWindow& window);
+
+// The frame that the window system has given window, a top-level window: where the window
+// manager announces frames (X11), the one it announces once window is on the screen; elsewhere
+// the toolkit's (ToolkitFrame). Nothing while it is not known.
+std::optional<QMargins> DrawnFrame(const QWindow& window);
 
 }  // namespace vcl

@@ -3,11 +3,14 @@
 #include "X11Atoms.h"
 #include "Xcb.h"
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace vcl {
 namespace {
@@ -16,6 +19,7 @@ namespace {
 // usually answers within a fraction of a millisecond, so the property is read again soon.
 constexpr auto kAnswerWait = std::chrono::milliseconds(250);
 constexpr auto kPollInterval = std::chrono::microseconds(100);
+constexpr uint32_t kLargestSide = 32767;
 
 // A window whose frame the window manager is asked for (EWMH _NET_REQUEST_FRAME_EXTENTS), and
 // the root window of its screen, where the window manager listens.
@@ -31,17 +35,31 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+xcb_window_t defaultRoot(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// What the window manager supports (EWMH _NET_SUPPORTED), read once per program.
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_atom_t feature) {
+    static const std::vector<xcb_atom_t> supported = [connection] {
+        const auto reply = AwaitReply(
+            xcb_get_property_reply, connection,
+            xcb_get_property(connection, 0, defaultRoot(connection),
+                             X11Atoms::Of(connection).netSupported, XCB_ATOM_ATOM, 0, 4096));
+        if (!reply || reply->format != 32) {
+            return std::vector<xcb_atom_t>();
+        }
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        return std::vector<xcb_atom_t>(
+            atoms, atoms + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t));
+    }();
+    return feature != XCB_ATOM_NONE &&
+           std::find(supported.begin(), supported.end(), feature) != supported.end();
+}
+
 bool offeredByWindowManager(const FrameQuestion& question) {
-    const X11Atoms& atoms = X11Atoms::Of(question.connection);
-    const auto reply = AwaitReply(xcb_get_property_reply, question.connection,
-                                  xcb_get_property(question.connection, 0, question.root,
-                                                   atoms.netSupported, XCB_ATOM_ATOM, 0, 4096));
-    if (!reply || reply->format != 32 || atoms.netRequestFrameExtents == XCB_ATOM_NONE) {
-        return false;
-    }
-    const auto* supported = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = supported + xcb_get_property_value_length(reply.get()) / sizeof(xcb_atom_t);
-    return std::find(supported, end, atoms.netRequestFrameExtents) != end;
+    return supportedByWindowManager(question.connection,
+                                    X11Atoms::Of(question.connection).netRequestFrameExtents);
 }
 
 // Without waiting; a window manager that does not offer the estimate takes it as nothing.
@@ -57,16 +75,20 @@ void ask(const FrameQuestion& question) {
     xcb_flush(question.connection);
 }
 
-// _NET_FRAME_EXTENTS holds left, right, top and bottom.
-std::optional<QMargins> readExtents(const FrameQuestion& question) {
-    const xcb_atom_t extents = X11Atoms::Of(question.connection).netFrameExtents;
-    const auto reply = AwaitReply(xcb_get_property_reply, question.connection,
-                                  xcb_get_property(question.connection, 0, question.window, extents,
-                                                   XCB_ATOM_CARDINAL, 0, 4));
+// _NET_FRAME_EXTENTS holds left, right, top and bottom; no side of a frame on the screen is
+// wider than X11's coordinates reach.
+std::optional<QMargins> readExtents(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t extents = X11Atoms::Of(connection).netFrameExtents;
+    const auto reply =
+        AwaitReply(xcb_get_property_reply, connection,
+                   xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
         return std::nullopt;
     }
     const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    if (std::any_of(value, value + 4, [](uint32_t side) { return side > kLargestSide; })) {
+        return std::nullopt;
+    }
     return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
 }
 
@@ -83,7 +105,8 @@ std::optional<QMargins> awaitAnswer(const FrameQuestion& question, qreal ratio) 
     }
     const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
     do {
-        if (const std::optional<QMargins> margins = readExtents(question)) {
+        if (const std::optional<QMargins> margins =
+                readExtents(question.connection, question.window)) {
             return inDeviceIndependentPixels(*margins, ratio);
         }
         std::this_thread::sleep_for(kPollInterval);
@@ -123,7 +146,7 @@ void AskFrameOfOrdinaryWindows() {
         return;
     }
     probeAsked = true;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = defaultRoot(connection);
     probe = {connection, makeOrdinaryWindow(connection, root), root};
     ask(probe);
 }
@@ -152,6 +175,49 @@ std::optional<QMargins> EstimatedFrameExtents(const QWindow& window) {
     }
     ask(question);
     return awaitAnswer(question, window.devicePixelRatio());
+}
+
+bool FramesAnnounced() {
+    xcb_connection_t* connection = X11Connection();
+    return connection != nullptr &&
+           supportedByWindowManager(connection, X11Atoms::Of(connection).netFrameExtents);
+}
+
+std::optional<QMargins> AnnouncedFrame(const QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr || window.handle() == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<QMargins> margins = readExtents(connection, xcb_window_t(window.winId()));
+    if (!margins) {
+        return std::nullopt;
+    }
+    return inDeviceIndependentPixels(*margins, window.devicePixelRatio());
+}
+
+AnnouncedFrameWatch::AnnouncedFrameWatch(QWidget& window, std::function<void()> changed)
+    : window_(window), changed_(std::move(changed)) {
+    if (X11Connection() != nullptr) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+}
+
+// The event goes on to the toolkit, and the form hears of it once the toolkit has handled it.
+bool AnnouncedFrameWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
+        return false;
+    }
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    xcb_connection_t* connection = X11Connection();
+    if (connection != nullptr && change->atom == X11Atoms::Of(connection).netFrameExtents &&
+        window_.internalWinId() != 0 && change->window == xcb_window_t(window_.internalWinId())) {
+        QMetaObject::invokeMethod(&window_, changed_, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 }  // namespace vcl

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
+class QWidget;
 class QWindow;
 
 namespace vcl {
@@ -23,5 +26,32 @@ void AskFrameOfOrdinaryWindows();
 // question, waited for if it is not in yet; EstimatedFrameExtents(window) when no question was
 // asked, it was asked on another screen, or it was already answered for an earlier window.
 std::optional<QMargins> FrameOfOrdinaryWindow(const QWindow& window);
+
+// Whether the window manager announces on each window the frame it gives it (EWMH: it lists
+// _NET_FRAME_EXTENTS among what it supports), asked once per program. False off X11 and where
+// no window manager says so.
+bool FramesAnnounced();
+
+// The frame that the window manager announces on window now (_NET_FRAME_EXTENTS), read from the
+// X server: once it has framed the window, the frame it gave it; before, the estimate it was
+// asked for, if any. Nothing off X11, without a native window, while it announces none, or
+// where a side is beyond the coordinates that X11 holds.
+std::optional<QMargins> AnnouncedFrame(const QWindow& window);
+
+// Calls changed from the event loop after each change of the frame that the window manager
+// announces on window, a form: set anew or taken back (a PropertyNotify of _NET_FRAME_EXTENTS),
+// for as long as the watch lives. Never calls it off X11. Window must outlive the watch.
+class AnnouncedFrameWatch : public QAbstractNativeEventFilter {
+public:
+    AnnouncedFrameWatch(QWidget& window, std::function<void()> changed);
+    AnnouncedFrameWatch(const AnnouncedFrameWatch&) = delete;
+    AnnouncedFrameWatch& operator=(const AnnouncedFrameWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    QWidget& window_;
+    std::function<void()> changed_;
+};
 
 }  // namespace vcl
