@@ -214,7 +214,10 @@ std::string localAddresses(int count, IceListenObj* listeners, std::vector<IceLi
         char* address = IceGetListenConnectionString(listeners[i]);
         if (localHostOnly(address)) {
             local.push_back(listeners[i]);
-            addresses += (addresses.empty() ? "" : ",") + std::string(address);
+            if (!addresses.empty()) {
+                addresses += ',';
+            }
+            addresses += address;
         }
         std::free(address);
     }

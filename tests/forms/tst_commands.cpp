@@ -383,7 +383,10 @@ private slots:
         QFETCH(int, row);
         Lines block;
         for (int i = 0; i < 30; ++i) {
-            block.push_back("V" + std::to_string(10 + i) + "=" + std::to_string(i));
+            block.push_back(std::string("V")
+                                .append(std::to_string(10 + i))
+                                .append("=")
+                                .append(std::to_string(i)));
         }
         ShownWindow shown(block);
         vcl::TStringGrid& grid = shown.Grid();

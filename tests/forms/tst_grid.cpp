@@ -86,7 +86,10 @@ void dragHeader(const vcl::TStringGrid& grid, int x0, int x1) {
 Lines numberedLines(int count) {
     Lines lines;
     for (int i = 0; i < count; ++i) {
-        lines.push_back("V" + std::to_string(1000 + i) + "=" + std::to_string(i));
+        lines.push_back(std::string("V")
+                            .append(std::to_string(1000 + i))
+                            .append("=")
+                            .append(std::to_string(i)));
     }
     return lines;
 }

@@ -447,7 +447,10 @@ private slots:
                                         0x200C, 0x200D, 0x2060, 0xFEFF, 0xFFFE, 0xFFFF};
         std::vector<std::string> lines;
         for (uint c : characters) {
-            lines.push_back("V" + std::to_string(lines.size() + 10) + "=" + utf8(character(c)));
+            lines.push_back(std::string("V")
+                                .append(std::to_string(lines.size() + 10))
+                                .append("=")
+                                .append(utf8(character(c))));
         }
         lines.push_back("Z=1");
         ShownWindow shown(lines);

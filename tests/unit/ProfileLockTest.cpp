@@ -322,7 +322,7 @@ TEST_F(ProfileLockTest, SaveWaitsOnceForAllItsValues) {
         for (; written < kValues; ++written) {
             lockWanted.Send();
             ASSERT_TRUE(lockTaken.Receive());
-            ini.WriteInteger("Position", "V" + std::to_string(written), written);
+            ini.WriteInteger("Position", std::string("V").append(std::to_string(written)), written);
         }
     } catch (const vcl::Exception& e) {
         EXPECT_EQ(e.what(), "Unable to write to " + file_.string());
@@ -347,7 +347,7 @@ std::string Section(int writer) {
 }
 
 std::string Key(int writer, int key) {
-    return "W" + std::to_string(writer) + "K" + std::to_string(key);
+    return std::string("W").append(std::to_string(writer)).append("K").append(std::to_string(key));
 }
 
 // Writers in processes of their own write their keys, one call each, all at the same time and

@@ -78,7 +78,7 @@ std::string RandomLine(std::mt19937& random, const std::vector<std::string>& ear
     }
     std::string line = tarvik_test::RandomText(random, kNamePieces, 0, 3);
     if (percent(random) < 90) {
-        line += "=" + tarvik_test::RandomText(random, kValuePieces, 0, 3);
+        line.append("=").append(tarvik_test::RandomText(random, kValuePieces, 0, 3));
     }
     return line.empty() ? "=" : line;  // an empty string would end the block
 }
@@ -162,8 +162,10 @@ std::vector<std::string> LargeAsciiBlock(unsigned seed) {
         if (kind < 2 && !block.empty()) {
             block.push_back(tarvik_test::Pick(random, block));
         } else if (kind < 4) {
-            block.push_back("=" + RandomCase(random, tarvik_test::Pick(random, names)) + "=" +
-                            tarvik_test::Pick(random, values));
+            block.push_back(std::string("=")
+                                .append(RandomCase(random, tarvik_test::Pick(random, names)))
+                                .append("=")
+                                .append(tarvik_test::Pick(random, values)));
         } else if (kind < 5) {
             block.push_back(RandomCase(random, tarvik_test::Pick(random, names)));
         } else {
