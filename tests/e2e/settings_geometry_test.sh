@@ -29,7 +29,7 @@ run_expecting() {
     expect_saved "$folder/Tarvik.ini" "$expected" "$label"
 }
 
-for folder in app sized bare unestimated; do
+for folder in app sized bare unestimated unannounced; do
     copy_program "$program" "$work/$folder"
 done
 printf '%s\n' "[Position]" "Width=450" "Height=280" >"$work/sized/Tarvik.ini"
@@ -38,6 +38,7 @@ printf '%s\n' "; written by hand" "[Position]" "Left=123" "Top=77" "Width=500" "
     "[Options]" "Toolbar=1" "Hints=0" "Sorted=0" >"$work/app/Tarvik.ini"
 cp "$work/app/Tarvik.ini" "$work/by-hand.ini"
 cp "$work/app/Tarvik.ini" "$work/unestimated/Tarvik.ini"
+cp "$work/app/Tarvik.ini" "$work/unannounced/Tarvik.ini"
 start_x
 
 # A file the program did not write: the frame goes exactly there, and comes back unchanged.
@@ -97,4 +98,13 @@ shown=$(frame_bounds_shown "$work/frames.log" "$frame_id" | uniq)
 [ "$(tail -n1 <<<"$shown")" = "$corrected" ] && [ "$(wc -l <<<"$shown")" -le 2 ] ||
     fail "without an estimate the frame showed at $(paste -sd '|' <<<"$shown")"
 expect_saved "$work/unestimated/Tarvik.ini" "123 77 500 320" "no estimate"
+
+# One that announces no window's frame either: the frame the toolkit reads is the window's.
+/usr/bin/python3 "$here/withdraw_wm_support.py" _NET_FRAME_EXTENTS
+! xprop -root _NET_SUPPORTED | grep -q _NET_FRAME_EXTENTS || fail "frames are announced"
+launch_window "$work/unannounced/Tarvik"
+unannounced=$(await_settled_frame)
+close_program
+[ "$unannounced" = "123 77 500 320" ] || fail "with no frame announced the frame is at $unannounced"
+expect_saved "$work/unannounced/Tarvik.ini" "123 77 500 320" "no frame announced"
 echo "PASS"
