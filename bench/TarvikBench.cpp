@@ -451,37 +451,34 @@ void BM_StartUp(benchmark::State& state, const StartUpSetting& setting) {
     }
 }
 
+// A benchmark timed by the clock on the wall and repeated, with only its repetitions' aggregates
+// shown.
+void Repeated(benchmark::internal::Benchmark* benchmark,
+              benchmark::TimeUnit unit = benchmark::kMillisecond) {
+    benchmark->Unit(unit)->UseRealTime()->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+}
+
+// A benchmark that repeats what it measures itself (peaks of processes, series of starts): run
+// once.
+void Once(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
 void RegisterAll() {
     for (std::size_t lines : {kSmall, kLarge}) {
         for (bool sorted : {true, false}) {
-            benchmark::RegisterBenchmark(ReadAndFillName(sorted, lines).c_str(), BM_ReadAndFill,
-                                         lines, sorted)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Repetitions(kRepetitions)
-                ->DisplayAggregatesOnly(true);
+            Repeated(benchmark::RegisterBenchmark(ReadAndFillName(sorted, lines).c_str(),
+                                                  BM_ReadAndFill, lines, sorted));
         }
         for (bool sorted : {true, false}) {
-            benchmark::RegisterBenchmark(OtherCodesetName(sorted, lines).c_str(), BM_ListLatin1,
-                                         lines, sorted)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Repetitions(kRepetitions)
-                ->DisplayAggregatesOnly(true);
+            Repeated(benchmark::RegisterBenchmark(OtherCodesetName(sorted, lines).c_str(),
+                                                  BM_ListLatin1, lines, sorted));
         }
-        benchmark::RegisterBenchmark(SortName(lines).c_str(), BM_SortF, lines)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(kRepetitions)
-            ->DisplayAggregatesOnly(true);
+        Repeated(benchmark::RegisterBenchmark(SortName(lines).c_str(), BM_SortF, lines));
     }
     const auto registerPaint = [](const LongValue* value, int longRows) {
-        benchmark::RegisterBenchmark(PaintName(value, longRows).c_str(), BM_PaintGrid, value,
-                                     longRows)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(kRepetitions)
-            ->DisplayAggregatesOnly(true);
+        Repeated(benchmark::RegisterBenchmark(PaintName(value, longRows).c_str(), BM_PaintGrid,
+                                              value, longRows));
     };
     registerPaint(nullptr, 0);
     for (const LongValue& value : kLongValues) {
@@ -489,24 +486,11 @@ void RegisterAll() {
             registerPaint(&value, longRows);
         }
     }
-    benchmark::RegisterBenchmark(kFirstSortName, BM_FirstSort)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->Repetitions(kRepetitions)
-        ->DisplayAggregatesOnly(true);
-    benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(kShownPeakRssName, BM_PeakRssShown)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
+    Repeated(benchmark::RegisterBenchmark(kFirstSortName, BM_FirstSort), benchmark::kMicrosecond);
+    Once(benchmark::RegisterBenchmark(kPeakRssName, BM_PeakRss));
+    Once(benchmark::RegisterBenchmark(kShownPeakRssName, BM_PeakRssShown));
     for (const StartUpSetting& setting : kStartUpSettings) {
-        benchmark::RegisterBenchmark(StartUpName(setting).c_str(), BM_StartUp, setting)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+        Once(benchmark::RegisterBenchmark(StartUpName(setting).c_str(), BM_StartUp, setting));
     }
 }
 
