@@ -172,7 +172,6 @@ private:
     std::optional<QMargins> ShownFrame() const;
     QMargins FrameMargins() const;
     void ReadAnnouncedFrame();
-    void FrameAnnounced();
     bool OnScreen() const;
     void FollowFrame();
     void SettleBounds();

@@ -193,7 +193,7 @@ TScreen& Screen() {
 // The largest size follows the screens: their number and their sizes.
 TForm::TForm(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags),
-      frameWatch_(std::make_unique<AnnouncedFrameWatch>(*this, [this] { FrameAnnounced(); })) {
+      frameWatch_(std::make_unique<AnnouncedFrameWatch>(*this, [this] { FollowFrame(); })) {
     // The answer comes in while the form is built, and is there when the form is placed.
     AskFrameOfOrdinaryWindows();
     const auto follow = [this](QScreen* screen) {
@@ -428,17 +428,15 @@ void TForm::SettleBounds() {
     }
 }
 
-// The minimum and the largest size follow the frame before the bounds asked are held against it.
+// The frame may have changed: the window came on the screen or left it, or the window manager
+// announced the frame anew. The minimum and the largest size follow the frame before the bounds
+// asked are held against it.
 void TForm::FollowFrame() {
-    FrameChanged();
-    LimitToScreens();
-    SettleBounds();
-}
-
-void TForm::FrameAnnounced() {
+    ReadAnnouncedFrame();
     if (OnScreen()) {
-        ReadAnnouncedFrame();
-        FollowFrame();
+        FrameChanged();
+        LimitToScreens();
+        SettleBounds();
     }
 }
 
@@ -458,10 +456,7 @@ bool TForm::event(QEvent* event) {
 // The window's own showing on the screen, which its widget is not told of.
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
-        ReadAnnouncedFrame();
-        if (OnScreen()) {
-            FollowFrame();
-        }
+        FollowFrame();
     }
     return QMainWindow::eventFilter(watched, event);
 }
